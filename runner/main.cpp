@@ -1,0 +1,41 @@
+#include "app/startup.h"
+#include "platform/platform_registry.h"
+#include "register_platform_adapters.h"
+
+#include <QCoroTask>
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickStyle>
+#include <QQuickWindow>
+
+#include <clocale>
+
+int main(int argc, char *argv[])
+{
+    // libmpv renders through OpenGL; the choice must be made before any window exists.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("tavrin"));
+    QGuiApplication::setApplicationName(QStringLiteral("tavrin-player"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrin Player"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavrin-player"));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrin-player.svg")));
+    QGuiApplication::setQuitOnLastWindowClosed(true);
+    // libmpv refuses to start under a locale whose decimal separator is not a point.
+    std::setlocale(LC_NUMERIC, "C");
+
+    registerPlatformAdapters(PlatformRegistry::instance());
+
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QQmlApplicationEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrin/qml/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+
+    QCoro::connect(Startup::run(&engine), &application, [](int exitCode) {
+        if (exitCode != 0)
+            QCoreApplication::exit(exitCode);
+    });
+    return QGuiApplication::exec();
+}

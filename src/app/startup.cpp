@@ -1,0 +1,43 @@
+#include "app/startup.h"
+
+#include "app/translation_installer.h"
+#include "core/localization/locale_controller.h"
+#include "platform/media_engine_library.h"
+#include "services/api_service.h"
+
+#include <QDebug>
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+QCoro::Task<TavrinApp::EntryScreen> Startup::resolveEntryScreen()
+{
+    if (co_await ApiService::isAuthenticated())
+        co_return TavrinApp::EntryScreen::Dashboard;
+    const QVariantMap result = co_await ApiService::bootstrap();
+    const bool signedIn = result.value(QStringLiteral("success")) == QVariant(true);
+    co_return signedIn ? TavrinApp::EntryScreen::Dashboard : TavrinApp::EntryScreen::ConnectionError;
+}
+
+void Startup::setUpLocale(QQmlEngine *engine)
+{
+    auto *controller = new LocaleController({}, QCoreApplication::instance());
+    LocaleController::setGlobal(controller);
+    controller->load();
+    new TranslationInstaller(controller, engine);
+}
+
+QCoro::Task<int> Startup::run(QQmlEngine *engine)
+{
+    const QString libraryProblem = MediaEngineLibrary::initialise();
+    if (!libraryProblem.isEmpty()) {
+        qCritical().noquote() << libraryProblem;
+        co_return 1;
+    }
+    QPointer<QQmlEngine> guard(engine);
+    const TavrinApp::EntryScreen entry = co_await resolveEntryScreen();
+    if (!guard)
+        co_return 0;
+    setUpLocale(engine);
+    TavrinApp::instance()->setEntryScreen(entry);
+    co_return 0;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "app/tavrin_app.h"
+
+#include <QCoroTask>
+
+class QQmlEngine;
+
+// The start-up sequence after the toolkit and the platform adapters are ready.
+class Startup
+{
+public:
+    // Returns the process exit code to use when start-up cannot go on, 0 otherwise.
+    static QCoro::Task<int> run(QQmlEngine *engine);
+
+    // The dashboard when a token is stored; otherwise the result of a device sign-in.
+    static QCoro::Task<TavrinApp::EntryScreen> resolveEntryScreen();
+
+    // Creates the process-wide locale controller, loads the stored choice and keeps the
+    // engine's catalogues in step with it.
+    static void setUpLocale(QQmlEngine *engine);
+};

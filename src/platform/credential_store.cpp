@@ -1,0 +1,55 @@
+#include "platform/credential_store.h"
+
+#include <QCoroSignal>
+#include <qt6keychain/keychain.h>
+
+namespace {
+
+// Jobs delete themselves after `finished`; their results are read before control returns
+// to the event loop.
+template<typename Job>
+Job *startJob(const QString &service, const QString &key)
+{
+    auto *job = new Job(service);
+    job->setAutoDelete(true);
+    job->setInsecureFallback(false);
+    job->setKey(key);
+    return job;
+}
+
+} // namespace
+
+CredentialStore::CredentialStore(QString serviceName) : m_serviceName(std::move(serviceName)) {}
+
+QCoro::Task<CredentialRead> CredentialStore::read(const QString &key) const
+{
+    auto *job = startJob<QKeychain::ReadPasswordJob>(m_serviceName, key);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    if (job->error() == QKeychain::NoError)
+        co_return CredentialRead{true, job->textData(), {}};
+    if (job->error() == QKeychain::EntryNotFound)
+        co_return CredentialRead{true, std::nullopt, {}};
+    co_return CredentialRead{false, std::nullopt, job->errorString()};
+}
+
+QCoro::Task<CredentialWrite> CredentialStore::write(const QString &key, const QString &value) const
+{
+    auto *job = startJob<QKeychain::WritePasswordJob>(m_serviceName, key);
+    job->setTextData(value);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    if (job->error() == QKeychain::NoError)
+        co_return CredentialWrite{true, {}};
+    co_return CredentialWrite{false, job->errorString()};
+}
+
+QCoro::Task<CredentialWrite> CredentialStore::remove(const QString &key) const
+{
+    auto *job = startJob<QKeychain::DeletePasswordJob>(m_serviceName, key);
+    job->start();
+    co_await qCoro(job, &QKeychain::Job::finished);
+    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
+        co_return CredentialWrite{true, {}};
+    co_return CredentialWrite{false, job->errorString()};
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QString>
+
+// The playback engine's library (libmpv). Checked once per process at start-up, so a broken
+// installation stops with a clear line instead of failing at the first stream.
+class MediaEngineLibrary
+{
+public:
+    // Returns an empty text when the library is usable, otherwise the reason.
+    static QString initialise();
+};

@@ -1,0 +1,31 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrin
+
+ApplicationWindow {
+    id: window
+
+    width: 1280
+    height: 760
+    minimumWidth: 800
+    minimumHeight: 500
+    visible: true
+    title: "Tavrin Player"
+    color: Theme.background
+
+    Material.theme: Material.Dark
+    Material.primary: Theme.primary
+    Material.accent: Theme.secondary
+    Material.background: Theme.background
+    Material.foreground: "white"
+
+    // The window stays empty until start-up has chosen the first screen.
+    Loader {
+        anchors.fill: parent
+        active: TavrinApp.entryScreen !== TavrinApp.None
+        sourceComponent: AppRoot {
+            entryScreen: TavrinApp.entryScreen
+        }
+    }
+}

@@ -1,0 +1,14 @@
+import QtQuick
+
+// One glyph of the Material icon font, by its ligature name.
+Text {
+    property string name
+    property int size: 24
+
+    text: name
+    font.family: "Material Icons"
+    font.pixelSize: size
+    color: "white"
+    horizontalAlignment: Text.AlignHCenter
+    verticalAlignment: Text.AlignVCenter
+}

@@ -1,0 +1,43 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrin
+
+// A full-width action in the primary colour; while busy it shows a spinner and ignores input.
+Button {
+    id: control
+
+    property bool busy: false
+
+    implicitHeight: 48
+    highlighted: true
+
+    contentItem: Item {
+        implicitWidth: label.implicitWidth
+        implicitHeight: label.implicitHeight
+
+        Label {
+            id: label
+
+            anchors.centerIn: parent
+            visible: !control.busy
+            text: control.text
+            color: "black"
+            font.bold: true
+        }
+
+        BusyIndicator {
+            anchors.centerIn: parent
+            width: 20
+            height: 20
+            visible: control.busy
+            running: control.busy
+            Material.accent: "white"
+        }
+    }
+
+    background: Rectangle {
+        radius: 10
+        color: control.visualFocus ? Qt.lighter(Theme.primary, 1.2) : Theme.primary
+    }
+}

@@ -1,0 +1,144 @@
+#include "support/fake_service.h"
+
+#include <QTcpSocket>
+#include <QTimer>
+
+namespace {
+
+QByteArray reasonPhrase(int status)
+{
+    switch (status) {
+    case 200:
+        return "OK";
+    case 401:
+        return "Unauthorized";
+    case 404:
+        return "Not Found";
+    case 422:
+        return "Unprocessable Entity";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
+    }
+}
+
+QByteArray key(const QByteArray &method, const QByteArray &path)
+{
+    return method + ' ' + path;
+}
+
+} // namespace
+
+QByteArray FakeService::Request::header(const QByteArray &name) const
+{
+    for (const auto &[headerName, value] : headers)
+        if (headerName.compare(name, Qt::CaseInsensitive) == 0)
+            return value;
+    return {};
+}
+
+bool FakeService::Request::hasHeader(const QByteArray &name) const
+{
+    for (const auto &entry : headers)
+        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+FakeService::FakeService(QObject *parent) : QObject(parent)
+{
+    connect(&m_server, &QTcpServer::newConnection, this, &FakeService::accept);
+    m_server.listen(QHostAddress::LocalHost, 0);
+}
+
+QUrl FakeService::baseUrl() const
+{
+    return QUrl(QStringLiteral("http://127.0.0.1:%1").arg(port()));
+}
+
+void FakeService::on(const QByteArray &method, const QByteArray &path, const Reply &reply)
+{
+    m_replies.insert(key(method, path), reply);
+}
+
+FakeService::Reply FakeService::json(int status, const QByteArray &body)
+{
+    Reply reply;
+    reply.status = status;
+    reply.body = body;
+    return reply;
+}
+
+QList<FakeService::Request> FakeService::requestsTo(const QByteArray &path) const
+{
+    QList<Request> result;
+    for (const Request &request : m_requests)
+        if (request.path() == path)
+            result << request;
+    return result;
+}
+
+void FakeService::accept()
+{
+    while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+        socket->setParent(this);
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { readFrom(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            m_buffers.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void FakeService::readFrom(QTcpSocket *socket)
+{
+    QByteArray &buffer = m_buffers[socket];
+    buffer += socket->readAll();
+    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
+    if (headerEnd < 0)
+        return;
+    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
+    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
+    Request request;
+    request.method = requestLine.value(0);
+    request.target = requestLine.value(1);
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        const qsizetype colon = lines.at(i).indexOf(':');
+        if (colon > 0)
+            request.headers.append({lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()});
+    }
+    const qsizetype length = request.header("Content-Length").toLongLong();
+    if (buffer.size() < headerEnd + 4 + length)
+        return;
+    request.body = buffer.mid(headerEnd + 4, length);
+    buffer.remove(0, headerEnd + 4 + length);
+    m_requests << request;
+    respond(socket, request);
+}
+
+void FakeService::respond(QTcpSocket *socket, const Request &request)
+{
+    Reply reply = m_replies.value(key(request.method, request.target),
+                                  m_replies.value(key(request.method, request.path()),
+                                                  json(404, R"({"success":false,"message":"Not found"})")));
+    if (reply.hang)
+        return;
+    if (reply.delay.count() == 0) {
+        writeReply(socket, reply);
+        return;
+    }
+    QTimer::singleShot(reply.delay, socket, [socket, reply] { writeReply(socket, reply); });
+}
+
+void FakeService::writeReply(QTcpSocket *socket, const Reply &reply)
+{
+    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    if (!reply.contentType.isEmpty())
+        response += "Content-Type: " + reply.contentType + "\r\n";
+    response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    response += "Connection: close\r\n\r\n";
+    response += reply.body;
+    socket->write(response);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QTcpServer>
+#include <QUrl>
+
+#include <chrono>
+
+class QTcpSocket;
+
+// An HTTP server on 127.0.0.1 that stands in for the backend service: it answers scripted
+// replies per method and path and records every request it receives.
+class FakeService : public QObject
+{
+    Q_OBJECT
+public:
+    struct Reply
+    {
+        int status = 200;
+        QByteArray contentType = "application/json";
+        QByteArray body;
+        std::chrono::milliseconds delay{0};
+        bool hang = false; // accept the request and never answer
+    };
+
+    struct Request
+    {
+        QByteArray method;
+        QByteArray target; // path and query, as sent
+        QList<std::pair<QByteArray, QByteArray>> headers;
+        QByteArray body;
+
+        QByteArray header(const QByteArray &name) const;
+        bool hasHeader(const QByteArray &name) const;
+        QByteArray path() const { return target.split('?').first(); }
+    };
+
+    explicit FakeService(QObject *parent = nullptr);
+
+    QUrl baseUrl() const;
+    quint16 port() const { return m_server.serverPort(); }
+
+    // Scripts the reply to `method` + `path` (path without query matches any query).
+    void on(const QByteArray &method, const QByteArray &path, const Reply &reply);
+    static Reply json(int status, const QByteArray &body);
+
+    const QList<Request> &requests() const { return m_requests; }
+    QList<Request> requestsTo(const QByteArray &path) const;
+
+private:
+    void accept();
+    void readFrom(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const Request &request);
+    static void writeReply(QTcpSocket *socket, const Reply &reply);
+
+    QTcpServer m_server;
+    QHash<QByteArray, Reply> m_replies;
+    QList<Request> m_requests;
+    QHash<QTcpSocket *, QByteArray> m_buffers;
+};

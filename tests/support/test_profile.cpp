@@ -1,0 +1,40 @@
+#include "support/test_profile.h"
+
+#include "platform/platform_registry.h"
+#include "services/api_service.h"
+
+#include <QCoreApplication>
+
+TestProfile::TestProfile()
+{
+    reopenPreferences();
+    PlatformRegistry::instance().registerDeviceInfo(std::make_unique<DeviceInfo>());
+    PlatformRegistry::instance().registerCredentialStore(std::make_unique<CredentialStore>(credentialServiceName()));
+}
+
+TestProfile::~TestProfile()
+{
+    PlatformRegistry::instance().registerPreferenceStore(nullptr);
+}
+
+QString TestProfile::credentialServiceName()
+{
+    return QStringLiteral("tavrin-player-test-%1").arg(QCoreApplication::applicationPid());
+}
+
+QString TestProfile::preferencesPath() const
+{
+    return m_directory.filePath(QStringLiteral("preferences.sqlite"));
+}
+
+void TestProfile::reopenPreferences()
+{
+    PlatformRegistry::instance().registerPreferenceStore(nullptr);
+    PlatformRegistry::instance().registerPreferenceStore(PreferenceStore::open(preferencesPath()));
+}
+
+void TestProfile::pointAt(const QUrl &serviceBaseUrl)
+{
+    PlatformRegistry::instance().preferences()->setText(QString::fromLatin1(ApiService::kBaseUrlKey),
+                                                        serviceBaseUrl.toString());
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QTemporaryDir>
+#include <QUrl>
+
+// A fresh application profile for one test: a preference store in a temporary directory,
+// registered with the platform registry, plus the real credential store under a service name
+// of its own so tests never touch a user's secrets.
+class TestProfile
+{
+public:
+    TestProfile();
+    ~TestProfile();
+
+    QString directory() const { return m_directory.path(); }
+    QString preferencesPath() const;
+    void pointAt(const QUrl &serviceBaseUrl);
+    // Replaces the store with one opened from `path` (for corrupt-file cases).
+    void reopenPreferences();
+
+    static QString credentialServiceName();
+
+private:
+    QTemporaryDir m_directory;
+};
