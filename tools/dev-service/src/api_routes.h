@@ -1,0 +1,48 @@
+#pragma once
+
+#include "playlist_importer.h"
+#include "playlist_record.h"
+
+#include <QJsonObject>
+#include <QString>
+
+#include <httplib.h>
+
+#include <optional>
+
+class Database;
+
+// The JSON endpoints the player calls.
+class ApiRoutes
+{
+public:
+    ApiRoutes(Database &database, const QString &fallbackBase);
+    ApiRoutes(const ApiRoutes &) = delete;
+    ApiRoutes &operator=(const ApiRoutes &) = delete;
+
+    void registerOn(httplib::Server &server);
+
+private:
+    std::optional<QString> authenticate(const httplib::Request &request, httplib::Response &response);
+    std::optional<PlaylistRecord> requestedPlaylist(const QString &deviceId, const httplib::Request &request,
+                                                    httplib::Response &response);
+    QJsonObject playlistJson(const PlaylistRecord &playlist) const;
+    QJsonArray storedEntries(const PlaylistRecord &playlist, const QString &base);
+
+    void bootstrap(const httplib::Request &request, httplib::Response &response);
+    void config(const httplib::Request &request, httplib::Response &response);
+    void channels(const httplib::Request &request, httplib::Response &response);
+    void liveGuide(const httplib::Request &request, httplib::Response &response);
+    void movieInfo(const httplib::Request &request, httplib::Response &response);
+    void seriesInfo(const httplib::Request &request, httplib::Response &response);
+    void listPlaylists(const httplib::Request &request, httplib::Response &response);
+    void addPlaylist(const httplib::Request &request, httplib::Response &response);
+    void deletePlaylist(const httplib::Request &request, httplib::Response &response);
+    void qrLoginToken(const httplib::Request &request, httplib::Response &response);
+    void announcement(const httplib::Request &request, httplib::Response &response);
+
+    Database &m_database;
+    PlaylistImporter m_importer;
+    // Set once the port is known, before the first request.
+    const QString &m_fallbackBase;
+};

@@ -1,0 +1,48 @@
+#include "service_options.h"
+
+#include <QCommandLineParser>
+
+std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments, QString *error)
+{
+    constexpr int maxPort = 65535;
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Tavrin Player reference backend service"));
+    parser.addHelpOption();
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
+                                     QStringLiteral("Directory for the database, media and request log."),
+                                     QStringLiteral("DIR"));
+    const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on."),
+                                  QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
+    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+                                  QStringLiteral("N"), QStringLiteral("8080"));
+    const QCommandLineOption portFile(QStringLiteral("port-file"),
+                                      QStringLiteral("File that receives the chosen port once listening."),
+                                      QStringLiteral("FILE"));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Create the demo catalogue in an empty data directory."));
+    parser.addOptions({dataDir, host, port, portFile, demo});
+    if (!parser.parse(arguments)) {
+        *error = parser.errorText();
+        return std::nullopt;
+    }
+    if (parser.isSet(QStringLiteral("help"))) {
+        *error = parser.helpText();
+        return std::nullopt;
+    }
+    ServiceOptions options;
+    options.m_dataDir = parser.value(dataDir);
+    if (options.m_dataDir.isEmpty()) {
+        *error = QStringLiteral("--data-dir DIR is required");
+        return std::nullopt;
+    }
+    bool ok = false;
+    options.m_port = parser.value(port).toInt(&ok);
+    if (!ok || options.m_port < 0 || options.m_port > maxPort) {
+        *error = QStringLiteral("--port needs a number from 0 to 65535");
+        return std::nullopt;
+    }
+    options.m_host = parser.value(host);
+    options.m_portFile = parser.value(portFile);
+    options.m_demo = parser.isSet(demo);
+    return options;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// Command-line settings of the service.
+class ServiceOptions
+{
+public:
+    static std::optional<ServiceOptions> parse(const QStringList &arguments, QString *error);
+
+    QString m_host = QStringLiteral("127.0.0.1");
+    int m_port = 8080;
+    QString m_dataDir;
+    QString m_portFile;
+    bool m_demo = false;
+};
