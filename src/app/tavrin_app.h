@@ -29,5 +29,8 @@ signals:
     void entryScreenChanged();
 
 private:
+    // One root per process; QML reaches it through create().
+    TavrinApp() = default;
+
     EntryScreen m_entryScreen = EntryScreen::None;
 };

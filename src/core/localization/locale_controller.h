@@ -23,7 +23,8 @@ class LocaleController : public QObject
 public:
     static const QStringList &supportedLanguages();
 
-    explicit LocaleController(LocaleRepository repository = {}, QObject *parent = nullptr);
+    // Not default-constructible, so QML uses the process-wide controller from create().
+    LocaleController(LocaleRepository repository, QObject *parent);
 
     // The process-wide controller; set exactly once at start-up.
     static LocaleController *global();

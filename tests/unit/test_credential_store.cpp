@@ -1,0 +1,58 @@
+#include "platform/credential_store.h"
+#include "support/test_profile.h"
+
+#include <QCoroTask>
+#include <QtTest>
+
+// The credential store against the real Secret Service of the test session.
+class TestCredentialStore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writeReadRemove();
+    void unreachableServiceFails();
+
+private:
+    template<typename T>
+    static T wait(QCoro::Task<T> &&task)
+    {
+        return QCoro::waitFor(std::move(task));
+    }
+};
+
+void TestCredentialStore::writeReadRemove()
+{
+    const CredentialStore store(TestProfile::credentialServiceName());
+    const QString key = QStringLiteral("kestro_jwt_token");
+
+    QVERIFY(wait(store.remove(key)).ok);
+    const CredentialRead absent = wait(store.read(key));
+    QVERIFY2(absent.ok, qPrintable(absent.error));
+    QVERIFY(!absent.value.has_value());
+
+    const CredentialWrite written = wait(store.write(key, QStringLiteral("secret-ünïcode")));
+    QVERIFY2(written.ok, qPrintable(written.error));
+    const CredentialRead present = wait(store.read(key));
+    QVERIFY(present.ok);
+    QCOMPARE(present.value, std::optional<QString>(QStringLiteral("secret-ünïcode")));
+
+    QVERIFY(wait(store.remove(key)).ok);
+    QVERIFY(!wait(store.read(key)).value.has_value());
+}
+
+void TestCredentialStore::unreachableServiceFails()
+{
+    // Without a session bus no Secret Service is reachable: reads and writes fail with a reason
+    // instead of hanging or falling back to a plain file.
+    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
+    const CredentialStore store(TestProfile::credentialServiceName());
+    const CredentialWrite written = wait(store.write(QStringLiteral("k"), QStringLiteral("v")));
+    qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
+    QVERIFY(!written.ok);
+    QVERIFY(!written.error.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestCredentialStore)
+#include "test_credential_store.moc"
