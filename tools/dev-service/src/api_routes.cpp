@@ -176,8 +176,7 @@ void ApiRoutes::config(const httplib::Request &request, httplib::Response &respo
     for (const PlaylistRecord &playlist : m_database.playlistsOf(*deviceId))
         playlists.append(playlistJson(playlist));
     JsonReply::send(response, successWith({{key("playlists"), playlists},
-                                           {key("device"), m_database.deviceInfo(*deviceId)},
-                                           {key("app_version"), QString::fromStdString(request.get_param_value("app_version"))}}));
+                                           {key("device"), m_database.deviceInfo(*deviceId)}}));
 }
 
 void ApiRoutes::channels(const httplib::Request &request, httplib::Response &response)

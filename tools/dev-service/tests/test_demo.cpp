@@ -1,3 +1,4 @@
+#include "live_streamer.h"
 #include "service_client.h"
 #include "service_process.h"
 
@@ -5,6 +6,7 @@
 #include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <memory>
@@ -13,6 +15,22 @@ namespace {
 
 constexpr std::size_t transportPacket = 188;
 constexpr std::size_t wantedLiveBytes = 20 * transportPacket;
+constexpr int liveReadTimeoutSeconds = 30;
+constexpr int slotAttempts = 100;
+constexpr int slotRetryMs = 100;
+
+// Reads the start of a live stream, then leaves like a viewer who switches away.
+std::string watchBriefly(int port, const std::string &path)
+{
+    httplib::Client client("127.0.0.1", port);
+    client.set_read_timeout(liveReadTimeoutSeconds);
+    std::string received;
+    client.Get(path, [&](const char *data, size_t length) {
+        received.append(data, length);
+        return received.size() < wantedLiveBytes;
+    });
+    return received;
+}
 
 QHash<QString, int> countByType(const QJsonArray &entries)
 {
@@ -48,6 +66,7 @@ private slots:
     void announcementsPerLanguage();
     void filesAnswerRangeRequests();
     void liveChannelStreamsTransportPackets();
+    void viewerSlotsAreFreedWhenViewersLeave();
     void restartKeepsOneCatalogue();
 
 private:
@@ -200,17 +219,25 @@ void TestDemo::filesAnswerRangeRequests()
 void TestDemo::liveChannelStreamsTransportPackets()
 {
     const QString url = channels().first().toObject().value(QLatin1String("url")).toString();
-    httplib::Client client("127.0.0.1", m_service.port());
-    client.set_read_timeout(30);
-    std::string received;
-    // Stopping the download after a few packets is how a viewer leaves; the service must then end its ffmpeg.
-    client.Get(QUrl(url).path().toStdString(), [&](const char *data, size_t length) {
-        received.append(data, length);
-        return received.size() < wantedLiveBytes;
-    });
+    const std::string received = watchBriefly(m_service.port(), QUrl(url).path().toStdString());
     QVERIFY(received.size() >= wantedLiveBytes);
     QCOMPARE(received[0], '\x47');
     QCOMPARE(received[transportPacket], '\x47');
+}
+
+void TestDemo::viewerSlotsAreFreedWhenViewersLeave()
+{
+    const std::string path = QUrl(channels().first().toObject().value(QLatin1String("url")).toString()).path().toStdString();
+    // More viewings than slots, one after another: each must get its slot back once its viewer has left.
+    for (int viewing = 0; viewing <= LiveStreamer::maxViewers; ++viewing) {
+        bool watched = false;
+        for (int attempt = 0; attempt < slotAttempts && !watched; ++attempt) {
+            watched = watchBriefly(m_service.port(), path).size() >= wantedLiveBytes;
+            if (!watched)
+                QThread::msleep(slotRetryMs);
+        }
+        QVERIFY2(watched, qPrintable(QStringLiteral("viewing %1 found no free slot").arg(viewing)));
+    }
 }
 
 void TestDemo::restartKeepsOneCatalogue()
