@@ -12,6 +12,7 @@ class Database;
 class DemoCatalogue
 {
 public:
+    // What the catalogue holds, counted by "contentType" the way the dashboard counts it.
     static constexpr int liveChannels = 30;
     static constexpr int movies = 20;
     static constexpr int serverSideSeries = 1;

@@ -59,8 +59,3 @@ std::int64_t SqliteStatement::integer(int column) const
 {
     return sqlite3_column_int64(m_statement, column);
 }
-
-bool SqliteStatement::isNull(int column) const
-{
-    return sqlite3_column_type(m_statement, column) == SQLITE_NULL;
-}

@@ -26,7 +26,6 @@ public:
 
     QString text(int column) const;
     std::int64_t integer(int column) const;
-    bool isNull(int column) const;
 
 private:
     sqlite3 *m_db;

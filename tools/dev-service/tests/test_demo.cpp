@@ -1,3 +1,4 @@
+#include "demo_catalogue.h"
 #include "live_streamer.h"
 #include "service_client.h"
 #include "service_process.h"
@@ -103,9 +104,9 @@ void TestDemo::newDeviceGetsTheCatalogue()
 {
     const QJsonArray entries = channels();
     const QHash<QString, int> counts = countByType(entries);
-    QCOMPARE(counts.value(QStringLiteral("live")), 30);
-    QCOMPARE(counts.value(QStringLiteral("movie")), 20);
-    QCOMPARE(counts.value(QStringLiteral("series")), 9);
+    QCOMPARE(counts.value(QStringLiteral("live")), DemoCatalogue::liveChannels);
+    QCOMPARE(counts.value(QStringLiteral("movie")), DemoCatalogue::movies);
+    QCOMPARE(counts.value(QStringLiteral("series")), DemoCatalogue::serverSideSeries + DemoCatalogue::episodeEntries);
     QSet<QString> liveCategories;
     const QString ownAddress = QStringLiteral("http://127.0.0.1:%1/").arg(m_service.port());
     for (const QJsonValue &value : entries) {
