@@ -3,10 +3,13 @@
 #include "platform/app_info.h"
 #include "platform/platform_registry.h"
 #include "services/device_id_service.h"
+#include "services/service_call.h"
 #include "services/service_error.h"
 #include "services/service_request.h"
 #include "services/service_url.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -142,5 +145,201 @@ QCoro::Task<QVariantMap> ApiService::bootstrap()
         co_return co_await signIn();
     } catch (const ServiceError &error) {
         co_return connectionFailure(error.message());
+    }
+}
+
+namespace {
+
+QString text(const char *latin1)
+{
+    return QString::fromLatin1(latin1);
+}
+
+QString playlistPath(qint64 playlistId, const QString &rest)
+{
+    return QStringLiteral("/api/v1/web-player/playlist/%1%2").arg(playlistId).arg(rest);
+}
+
+QJsonArray requireList(const QJsonObject &reply, const char *key)
+{
+    const QJsonValue value = reply.value(QLatin1String(key));
+    if (value.isUndefined() || value.isNull())
+        return {};
+    if (!value.isArray())
+        throw ServiceError(QStringLiteral("\"%1\" is not a list").arg(QLatin1String(key)));
+    return value.toArray();
+}
+
+QList<QJsonObject> requireObjects(const QJsonObject &reply, const char *key)
+{
+    const QJsonArray list = requireList(reply, key);
+    QList<QJsonObject> objects;
+    objects.reserve(list.size());
+    for (const QJsonValue &item : list) {
+        if (!item.isObject())
+            throw ServiceError(QStringLiteral("An item of \"%1\" is not an object").arg(QLatin1String(key)));
+        objects << item.toObject();
+    }
+    return objects;
+}
+
+QString textOf(const QJsonValue &value)
+{
+    return value.isUndefined() || value.isNull() ? QString() : value.toVariant().toString();
+}
+
+QString messageOr(const QJsonObject &reply, const QString &fallback)
+{
+    const QJsonValue message = reply.value(QLatin1String("message"));
+    return message.isUndefined() || message.isNull() ? fallback : textOf(message);
+}
+
+QVariantMap outcome(bool success, const QString &message)
+{
+    return {{QStringLiteral("success"), success}, {QStringLiteral("message"), message}};
+}
+
+ServiceCall::Request getRequest(const char *operation, QString pathAndQuery)
+{
+    ServiceCall::Request request;
+    request.operation = text(operation);
+    request.pathAndQuery = std::move(pathAndQuery);
+    return request;
+}
+
+ServiceCall::Request postRequest(const char *operation, QString pathAndQuery)
+{
+    ServiceCall::Request request = getRequest(operation, std::move(pathAndQuery));
+    request.method = ServiceRequest::Method::Post;
+    return request;
+}
+
+} // namespace
+
+QString ApiService::encodeComponent(const QString &value)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
+}
+
+QString ApiService::configPath(const QString &version, const QString &model)
+{
+    return QStringLiteral("/api/v1/web-player/config?app_version=%1&device_model=%2")
+        .arg(QString::fromLatin1(QUrl::toPercentEncoding(version)),
+             QString::fromLatin1(QUrl::toPercentEncoding(model)));
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::fetchConfig()
+{
+    using Result = std::optional<QJsonObject>;
+    return ServiceCall::authenticated<Result>(
+        getRequest("Fetch config", configPath(AppInfo::version(), text(kDeviceModel))), std::nullopt,
+        [](const QJsonObject &reply) -> Result { return reply; });
+}
+
+QCoro::Task<ChannelList> ApiService::fetchChannels(qint64 playlistId)
+{
+    return ServiceCall::authenticated<ChannelList>(
+        getRequest("Fetch channels", playlistPath(playlistId, QStringLiteral("/channels"))), {},
+        [](const QJsonObject &reply) { return requireObjects(reply, "channels"); });
+}
+
+QCoro::Task<LiveEpg> ApiService::fetchLiveEpg(qint64 playlistId, QString streamId)
+{
+    ServiceCall::Request request = getRequest(
+        "Fetch EPG", playlistPath(playlistId, QStringLiteral("/live/%1/epg").arg(encodeComponent(streamId))));
+    request.timeLimit = kEpgTimeLimit;
+    return ServiceCall::authenticated<LiveEpg>(request, {}, [](const QJsonObject &reply) {
+        return LiveEpg{requireObjects(reply, "programs"), textOf(reply.value(QLatin1String("source")))};
+    });
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::fetchVodInfo(qint64 playlistId, QString vodId)
+{
+    using Result = std::optional<QJsonObject>;
+    return ServiceCall::authenticated<Result>(
+        getRequest("Fetch VOD info",
+                   playlistPath(playlistId, QStringLiteral("/movie/%1/info").arg(encodeComponent(vodId)))),
+        std::nullopt, [](const QJsonObject &reply) -> Result { return reply; });
+}
+
+QCoro::Task<std::optional<QJsonObject>> ApiService::fetchSeriesInfo(qint64 playlistId, QString seriesId)
+{
+    using Result = std::optional<QJsonObject>;
+    return ServiceCall::authenticated<Result>(
+        getRequest("Fetch series info",
+                   playlistPath(playlistId, QStringLiteral("/series/%1/info").arg(encodeComponent(seriesId)))),
+        std::nullopt, [](const QJsonObject &reply) -> Result { return reply; });
+}
+
+QCoro::Task<PlaylistList> ApiService::fetchPlaylistsFull()
+{
+    return ServiceCall::authenticated<PlaylistList>(
+        getRequest("Fetch playlists full", QStringLiteral("/api/v1/playlists")), {},
+        [](const QJsonObject &reply) { return requireObjects(reply, "playlists"); });
+}
+
+QCoro::Task<std::optional<AnnouncementRecord>> ApiService::fetchActiveAnnouncement(QString language)
+{
+    using Result = std::optional<AnnouncementRecord>;
+    ServiceCall::Request request = getRequest(
+        "Fetch announcement", QStringLiteral("/api/v1/announcement/active?lang=%1").arg(encodeComponent(language)));
+    request.headers = ServiceRequest::Headers::None;
+    request.timeLimit = kAnnouncementTimeLimit;
+    return ServiceCall::authenticated<Result>(request, std::nullopt, [](const QJsonObject &reply) -> Result {
+        const QJsonValue data = reply.value(QLatin1String("data"));
+        if (data.isUndefined() || data.isNull())
+            return std::nullopt;
+        if (!data.isObject())
+            throw ServiceError(QStringLiteral("\"data\" is not an object"));
+        return data.toObject();
+    });
+}
+
+// The three account operations below read the body before the status, so that the service's
+// own "message" reaches the user on an error status too.
+
+QCoro::Task<QVariantMap> ApiService::addPlaylist(QJsonObject body)
+{
+    ServiceCall::Request request = postRequest("Add playlist", QStringLiteral("/api/v1/playlists"));
+    request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    try {
+        const ServiceReply reply = co_await ServiceCall::exchange(request);
+        const QJsonObject object = ServiceCall::decodeObject(reply);
+        if (reply.status == 200 && ServiceCall::succeeded(object))
+            co_return QVariantMap{{QStringLiteral("success"), true}};
+        co_return outcome(false, messageOr(object, QString::fromUtf8(kAddPlaylistFailed)));
+    } catch (const ServiceError &error) {
+        co_return outcome(false, QString::fromUtf8(kAddPlaylistConnectionPrefix) + error.message());
+    }
+}
+
+QCoro::Task<bool> ApiService::deletePlaylist(qint64 playlistId)
+{
+    const ServiceCall::Request request =
+        postRequest("Delete playlist", QStringLiteral("/api/v1/playlists/%1/delete").arg(playlistId));
+    try {
+        const ServiceReply reply = co_await ServiceCall::exchange(request);
+        const QJsonObject object = ServiceCall::decodeObject(reply);
+        co_return reply.status == 200 && ServiceCall::succeeded(object);
+    } catch (const ServiceError &error) {
+        ServiceCall::logFailure(request.operation, error.message());
+        co_return false;
+    }
+}
+
+QCoro::Task<QVariantMap> ApiService::getQrLoginUrl()
+{
+    const ServiceCall::Request request =
+        postRequest("QR login", QStringLiteral("/api/v1/device/qr-login-token"));
+    try {
+        const ServiceReply reply = co_await ServiceCall::exchange(request);
+        const QJsonObject object = ServiceCall::decodeObject(reply);
+        if (reply.status == 200 && ServiceCall::succeeded(object))
+            co_return QVariantMap{{QStringLiteral("success"), true},
+                                  {QStringLiteral("login_url"), object.value(QLatin1String("login_url")).toVariant()},
+                                  {QStringLiteral("expires_in"), object.value(QLatin1String("expires_in")).toVariant()}};
+        co_return outcome(false, messageOr(object, text(kQrLoginFailed)));
+    } catch (const ServiceError &error) {
+        co_return outcome(false, QString::fromUtf8(kConnectionFailurePrefix) + error.message());
     }
 }

@@ -1,9 +1,16 @@
 #pragma once
 
+#include "services/announcement_record.h"
+#include "services/channel_entry.h"
+#include "services/live_epg.h"
+#include "services/playlist_record.h"
+
 #include <QCoroTask>
+#include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
 
+#include <chrono>
 #include <optional>
 
 // The only client of the backend service. Holds nothing between calls: every operation reads
@@ -32,4 +39,37 @@ public:
     // Device sign-in. Returns {"success": true, "device": {...}} or
     // {"success": false, "message": text}.
     static QCoro::Task<QVariantMap> bootstrap();
+
+    static constexpr auto kDeviceModel = "macos";
+    static constexpr std::chrono::milliseconds kEpgTimeLimit{8'000};
+    static constexpr std::chrono::milliseconds kAnnouncementTimeLimit{5'000};
+    static constexpr auto kAddPlaylistFailed = "فشل إضافة قائمة التشغيل";
+    static constexpr auto kAddPlaylistConnectionPrefix = "خطأ في الاتصال: ";
+    static constexpr auto kQrLoginFailed = "Failed to generate QR login";
+
+    // The read operations below never fail to their caller: on any failure they print one
+    // console line ("Fetch channels error: " + the error) and give their empty result.
+
+    // The whole configuration reply ("playlists", "device", ...), or nothing.
+    static QCoro::Task<std::optional<QJsonObject>> fetchConfig();
+    // The playlist's entries; empty when unavailable. Large replies are decoded off the UI
+    // thread.
+    static QCoro::Task<ChannelList> fetchChannels(qint64 playlistId);
+    static QCoro::Task<LiveEpg> fetchLiveEpg(qint64 playlistId, QString streamId);
+    static QCoro::Task<std::optional<QJsonObject>> fetchVodInfo(qint64 playlistId, QString vodId);
+    static QCoro::Task<std::optional<QJsonObject>> fetchSeriesInfo(qint64 playlistId, QString seriesId);
+    static QCoro::Task<PlaylistList> fetchPlaylistsFull();
+    // {"success": true} or {"success": false, "message": text for the user}.
+    static QCoro::Task<QVariantMap> addPlaylist(QJsonObject body);
+    static QCoro::Task<bool> deletePlaylist(qint64 playlistId);
+    // {"success": true, "login_url", "expires_in"} or {"success": false, "message"}.
+    static QCoro::Task<QVariantMap> getQrLoginUrl();
+    // Sent without any header of ours, so no token leaves the device for a public notice.
+    static QCoro::Task<std::optional<AnnouncementRecord>> fetchActiveAnnouncement(QString language);
+
+    // Path and query of the configuration request, version and model percent-encoded.
+    static QString configPath(const QString &version, const QString &model);
+    // An identifier percent-encoded as one path segment or query value, so it cannot change
+    // the request's target. Letters and digits go out unchanged.
+    static QString encodeComponent(const QString &value);
 };

@@ -1,0 +1,14 @@
+#pragma once
+
+#include "services/channel_entry.h"
+
+// How many entries of a channel list are live channels, movies and series ("contentType"
+// exactly "live", "movie", "series").
+struct ChannelCounts
+{
+    int live = 0;
+    int movie = 0;
+    int series = 0;
+
+    static ChannelCounts of(const ChannelList &channels);
+};

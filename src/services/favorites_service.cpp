@@ -1,0 +1,93 @@
+#include "services/favorites_service.h"
+
+#include "platform/platform_registry.h"
+#include "services/service_error.h"
+
+#include <QDebug>
+#include <QJsonArray>
+#include <QJsonDocument>
+
+namespace {
+
+ChannelList decodeFavorites(const QVariant &stored)
+{
+    if (!stored.isValid())
+        return {};
+    if (stored.typeId() != QMetaType::QString)
+        throw ServiceError(QStringLiteral("Stored favourites are not text"));
+    const QString text = stored.toString();
+    if (text.isEmpty())
+        return {};
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
+    if (error.error != QJsonParseError::NoError)
+        throw ServiceError(error.errorString());
+    if (!document.isArray())
+        throw ServiceError(QStringLiteral("Stored favourites are not a list"));
+    ChannelList favorites;
+    for (const QJsonValue &item : document.array()) {
+        if (!item.isObject())
+            throw ServiceError(QStringLiteral("A stored favourite is not an object"));
+        favorites << item.toObject();
+    }
+    return favorites;
+}
+
+QVariant encodeFavorites(const ChannelList &favorites)
+{
+    QJsonArray array;
+    for (const ChannelEntry &entry : favorites)
+        array.append(entry);
+    return QString::fromUtf8(QJsonDocument(array).toJson(QJsonDocument::Compact));
+}
+
+void reportUnreadable(qint64 playlistId, const ServiceError &error)
+{
+    qInfo().noquote() << QStringLiteral("Favorites of playlist %1 unreadable: %2").arg(playlistId).arg(error.message());
+}
+
+} // namespace
+
+QString FavoritesService::storageKey(qint64 playlistId)
+{
+    return QString::fromLatin1(kKeyPrefix) + QString::number(playlistId);
+}
+
+ChannelList FavoritesService::getFavorites(qint64 playlistId)
+{
+    PreferenceStore *preferences = PlatformRegistry::instance().preferences();
+    if (!preferences)
+        return {};
+    const std::optional<QString> stored = preferences->getText(storageKey(playlistId));
+    try {
+        return decodeFavorites(stored ? QVariant(*stored) : QVariant());
+    } catch (const ServiceError &error) {
+        reportUnreadable(playlistId, error);
+        return {};
+    }
+}
+
+bool FavoritesService::toggleFavorite(qint64 playlistId, const ChannelEntry &item)
+{
+    PreferenceStore *preferences = PlatformRegistry::instance().preferences();
+    if (!preferences)
+        return false;
+    return preferences->update(storageKey(playlistId), [&](const QVariant &stored) {
+        ChannelList favorites;
+        try {
+            favorites = decodeFavorites(stored);
+        } catch (const ServiceError &error) {
+            // Unreadable favourites cannot be recovered; starting afresh lets the user go on.
+            reportUnreadable(playlistId, error);
+        }
+        const QJsonValue url = item.value(QLatin1String("url"));
+        const auto same = std::find_if(favorites.cbegin(), favorites.cend(), [&](const ChannelEntry &entry) {
+            return entry.value(QLatin1String("url")) == url;
+        });
+        if (same != favorites.cend())
+            favorites.erase(same);
+        else
+            favorites.append(item);
+        return encodeFavorites(favorites);
+    });
+}
