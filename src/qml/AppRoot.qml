@@ -8,6 +8,7 @@ Item {
 
     required property int entryScreen
     readonly property alias navigator: stack
+    readonly property bool mirrored: LayoutMirroring.enabled
 
     LayoutMirroring.enabled: LocaleController.rightToLeft
     LayoutMirroring.childrenInherit: true

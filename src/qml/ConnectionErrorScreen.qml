@@ -6,9 +6,11 @@ import Tavrin
 Page {
     id: page
 
+    objectName: "connectionErrorScreen"
+
     signal signedIn
 
-    readonly property alias state: errorState
+    readonly property alias screenState: errorState
 
     background: Rectangle { color: Theme.background }
 
@@ -31,6 +33,7 @@ Page {
         }
 
         Label {
+            objectName: "errorTitle"
             Layout.fillWidth: true
             text: qsTr("Couldn't connect")
             font.pixelSize: 18

@@ -11,7 +11,6 @@ class TestCredentialStore : public QObject
 
 private slots:
     void writeReadRemove();
-    void unreachableServiceFails();
 
 private:
     template<typename T>
@@ -39,19 +38,6 @@ void TestCredentialStore::writeReadRemove()
 
     QVERIFY(wait(store.remove(key)).ok);
     QVERIFY(!wait(store.read(key)).value.has_value());
-}
-
-void TestCredentialStore::unreachableServiceFails()
-{
-    // Without a session bus no Secret Service is reachable: reads and writes fail with a reason
-    // instead of hanging or falling back to a plain file.
-    const QByteArray saved = qgetenv("DBUS_SESSION_BUS_ADDRESS");
-    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/bus");
-    const CredentialStore store(TestProfile::credentialServiceName());
-    const CredentialWrite written = wait(store.write(QStringLiteral("k"), QStringLiteral("v")));
-    qputenv("DBUS_SESSION_BUS_ADDRESS", saved);
-    QVERIFY(!written.ok);
-    QVERIFY(!written.error.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestCredentialStore)

@@ -10,6 +10,10 @@ Button {
     property bool busy: false
 
     implicitHeight: 48
+
+    // Remote controls and keyboards confirm with Enter as well as Space.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     highlighted: true
 
     contentItem: Item {

@@ -1,0 +1,174 @@
+#include "app/startup.h"
+#include "app/tavrin_app.h"
+#include "core/localization/locale_controller.h"
+#include "platform/platform_registry.h"
+#include "services/api_service.h"
+#include "support/fake_service.h"
+#include "support/test_profile.h"
+
+#include <QCoroTask>
+#include <QQmlApplicationEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickWindow>
+#include <QtTest>
+
+#include <functional>
+
+// The real start-up sequence and window, as the runner drives them. The process runs with a
+// French system language (see the test's environment).
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void noTokenAndNoServiceShowsConnectionErrorInArabic();
+    void storedGermanWinsOverSystemLanguage();
+    void storedTokenOpensDashboardWithoutRequest();
+    void emptyTokenSignsIn();
+    void languageChangeFlipsOpenScreens();
+
+private:
+    QQuickWindow *start();
+    QString firstPageType() const;
+    QQuickItem *findItem(const QString &objectName) const;
+
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<FakeService> m_service;
+    std::unique_ptr<QQmlApplicationEngine> m_engine;
+};
+
+void TestStartup::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+    QVERIFY(QLocale::system().uiLanguages().first().startsWith("fr"));
+}
+
+void TestStartup::init()
+{
+    m_profile = std::make_unique<TestProfile>();
+    m_service = std::make_unique<FakeService>();
+    m_profile->pointAt(m_service->baseUrl());
+    QCoro::waitFor(PlatformRegistry::instance().credentials()->remove(ApiService::kTokenKey));
+}
+
+void TestStartup::cleanup()
+{
+    m_engine.reset();
+    delete LocaleController::global();
+    LocaleController::setGlobal(nullptr);
+    TavrinApp::instance()->setEntryScreen(TavrinApp::EntryScreen::None);
+    m_service.reset();
+    m_profile.reset();
+}
+
+QQuickWindow *TestStartup::start()
+{
+    m_engine = std::make_unique<QQmlApplicationEngine>();
+    m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrin/qml/Main.qml")));
+    if (m_engine->rootObjects().isEmpty())
+        return nullptr;
+    if (QCoro::waitFor(Startup::run(m_engine.get())) != 0)
+        return nullptr;
+    return qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+}
+
+namespace {
+
+// Pages on the navigator are reachable through the visual tree, not the object tree.
+QQuickItem *findBelow(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
+{
+    if (matches(item))
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findBelow(child, matches))
+            return found;
+    return nullptr;
+}
+
+QString typeOf(const QQuickItem *item)
+{
+    return QString::fromLatin1(item->metaObject()->className()).section('_', 0, 0);
+}
+
+} // namespace
+
+QQuickItem *TestStartup::findItem(const QString &objectName) const
+{
+    auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    return findBelow(window->contentItem(), [&](QQuickItem *item) { return item->objectName() == objectName; });
+}
+
+QString TestStartup::firstPageType() const
+{
+    auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
+    QQuickItem *page = findBelow(window->contentItem(), [](QQuickItem *item) {
+        return typeOf(item) == QLatin1String("DashboardScreen") || typeOf(item) == QLatin1String("ConnectionErrorScreen");
+    });
+    return page ? typeOf(page) : QString();
+}
+
+void TestStartup::noTokenAndNoServiceShowsConnectionErrorInArabic()
+{
+    const QUrl closed = m_service->baseUrl();
+    m_service.reset();
+    m_profile->pointAt(closed);
+    QQuickWindow *window = start();
+    QVERIFY(window);
+    QCOMPARE(TavrinApp::instance()->entryScreen(), TavrinApp::EntryScreen::ConnectionError);
+    QTRY_COMPARE(firstPageType(), QString("ConnectionErrorScreen"));
+    QCOMPARE(findItem("errorTitle")->property("text").toString(), QStringLiteral("تعذر الاتصال"));
+    QVERIFY(LocaleController::global()->rightToLeft());
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+}
+
+void TestStartup::storedGermanWinsOverSystemLanguage()
+{
+    PlatformRegistry::instance().preferences()->setText("selected_locale", "de");
+    m_service->on("POST", "/api/v1/device/bootstrap", FakeService::json(200, R"({"success":false})"));
+    QVERIFY(start());
+    QTRY_COMPARE(firstPageType(), QString("ConnectionErrorScreen"));
+    QCOMPARE(findItem("errorTitle")->property("text").toString(), QString("Verbindung fehlgeschlagen"));
+    QVERIFY(!LocaleController::global()->rightToLeft());
+}
+
+void TestStartup::storedTokenOpensDashboardWithoutRequest()
+{
+    QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, "stored-token"));
+    QVERIFY(start());
+    QCOMPARE(TavrinApp::instance()->entryScreen(), TavrinApp::EntryScreen::Dashboard);
+    QTRY_COMPARE(firstPageType(), QString("DashboardScreen"));
+    QVERIFY(m_service->requestsTo("/api/v1/device/bootstrap").isEmpty());
+}
+
+void TestStartup::emptyTokenSignsIn()
+{
+    QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, ""));
+    m_service->on("POST", "/api/v1/device/bootstrap",
+                  FakeService::json(200, R"({"success":true,"token":"t","device":{"device_id":"D"}})"));
+    QVERIFY(start());
+    QCOMPARE(m_service->requestsTo("/api/v1/device/bootstrap").size(), 1);
+    QCOMPARE(TavrinApp::instance()->entryScreen(), TavrinApp::EntryScreen::Dashboard);
+}
+
+void TestStartup::languageChangeFlipsOpenScreens()
+{
+    PlatformRegistry::instance().preferences()->setText("selected_locale", "en");
+    QVERIFY(start());
+    QTRY_VERIFY(findItem("errorTitle"));
+    QCOMPARE(findItem("errorTitle")->property("text").toString(), QString("Couldn't connect"));
+
+    LocaleController::global()->setLocale("ar");
+    QTRY_COMPARE(findItem("errorTitle")->property("text").toString(), QStringLiteral("تعذر الاتصال"));
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+    LocaleController::global()->setLocale("en");
+    QTRY_COMPARE(findItem("errorTitle")->property("text").toString(), QString("Couldn't connect"));
+    QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+QTEST_MAIN(TestStartup)
+#include "test_startup.moc"
