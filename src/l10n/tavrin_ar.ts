@@ -23,4 +23,200 @@
         <translation>معرف الجهاز</translation>
     </message>
 </context>
+<context>
+    <name>PlaylistScreenState</name>
+    <message>
+        <source>Home</source>
+        <translation>الرئيسية</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>الكل</translation>
+    </message>
+    <message>
+        <source>Recently Viewed</source>
+        <translation>آخر مشاهدة</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>متابعة المشاهدة</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>المفضلة</translation>
+    </message>
+    <message>
+        <source>Failed to load episodes from server</source>
+        <translation>فشل تحميل حلقات المسلسل من السيرفر</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistScreen</name>
+    <message>
+        <source>Live TV</source>
+        <translation>بث مباشر</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>الأفلام</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>المسلسلات</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>المفضلة</translation>
+    </message>
+    <message>
+        <source>Default (Provider Order)</source>
+        <translation>افتراضي (حسب المصدر)</translation>
+    </message>
+    <message>
+        <source>Name (A → Z)</source>
+        <translation>الاسم (أ → ي)</translation>
+    </message>
+    <message>
+        <source>Newest First</source>
+        <translation>الأحدث أولاً</translation>
+    </message>
+    <message>
+        <source>Oldest First</source>
+        <translation>الأقدم أولاً</translation>
+    </message>
+    <message>
+        <source>%1 Episodes</source>
+        <translation>%1 حلقة</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>ترتيب عرض القنوات</translation>
+    </message>
+    <message>
+        <source>Search by name...</source>
+        <translation>ابحث بالاسم...</translation>
+    </message>
+    <message>
+        <source>Loading episodes...</source>
+        <translation>جاري تحميل حلقات المسلسل...</translation>
+    </message>
+    <message>
+        <source>No categories available</source>
+        <translation>لا توجد فئات متوفرة</translation>
+    </message>
+    <message>
+        <source>Browse Folder</source>
+        <translation>تصفح المجلد</translation>
+    </message>
+    <message>
+        <source>No recently viewed channels yet.</source>
+        <translation>لا توجد قنوات تمت مشاهدتها مؤخراً.</translation>
+    </message>
+    <message>
+        <source>No matching results found</source>
+        <translation>لا توجد نتائج مطابقة</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>عام</translation>
+    </message>
+    <message>
+        <source>Nothing to resume yet — items you&apos;re partway through will show up here.</source>
+        <translation>لا يوجد شيء لمتابعته الآن — أي محتوى تبدأ مشاهدته بيظهر هون.</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>القصة</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>طاقم التمثيل</translation>
+    </message>
+    <message>
+        <source>Season</source>
+        <translation>الموسم</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>الموسم %1</translation>
+    </message>
+    <message>
+        <source>No episodes in this season</source>
+        <translation>لا توجد حلقات في هذا الموسم</translation>
+    </message>
+    <message>
+        <source>EP</source>
+        <translation>EP</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>الحلقة %1</translation>
+    </message>
+    <message>
+        <source>Season %1 • Episode %2</source>
+        <translation>الموسم %1 • الحلقة %2</translation>
+    </message>
+</context>
+<context>
+    <name>MovieDetailScreen</name>
+    <message>
+        <source>Play</source>
+        <translation>تشغيل</translation>
+    </message>
+    <message>
+        <source>Watch Trailer</source>
+        <translation>مشاهدة التريلر</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>القصة</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>طاقم التمثيل</translation>
+    </message>
+    <message>
+        <source>No extra details available for this title.</source>
+        <translation>لا تتوفر تفاصيل إضافية لهذا العنوان.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>المفضلة</translation>
+    </message>
+    <message>
+        <source>No items added to favorites yet.</source>
+        <translation>لا توجد عناصر مضافة للمفضلة حالياً.</translation>
+    </message>
+    <message>
+        <source>Add channels or movies from within the playlist.</source>
+        <translation>أضف قنوات أو أفلام من داخل قائمة التشغيل.</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>عام</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>بث مباشر</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>الأفلام</translation>
+    </message>
+</context>
 </TS>

@@ -23,4 +23,200 @@
         <translation>Geräte-ID</translation>
     </message>
 </context>
+<context>
+    <name>PlaylistScreenState</name>
+    <message>
+        <source>Home</source>
+        <translation>Startseite</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Recently Viewed</source>
+        <translation>Zuletzt angesehen</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>Weiterschauen</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Failed to load episodes from server</source>
+        <translation>Fehler beim Laden der Episoden vom Server</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistScreen</name>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Default (Provider Order)</source>
+        <translation>Standard (Anbieter-Reihenfolge)</translation>
+    </message>
+    <message>
+        <source>Name (A → Z)</source>
+        <translation>Name (A → Z)</translation>
+    </message>
+    <message>
+        <source>Newest First</source>
+        <translation>Neueste zuerst</translation>
+    </message>
+    <message>
+        <source>Oldest First</source>
+        <translation>Älteste zuerst</translation>
+    </message>
+    <message>
+        <source>%1 Episodes</source>
+        <translation>%1 Episodes</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Sortierreihenfolge der Kanäle</translation>
+    </message>
+    <message>
+        <source>Search by name...</source>
+        <translation>Nach Name suchen...</translation>
+    </message>
+    <message>
+        <source>Loading episodes...</source>
+        <translation>Episoden werden geladen...</translation>
+    </message>
+    <message>
+        <source>No categories available</source>
+        <translation>Keine Kategorien verfügbar</translation>
+    </message>
+    <message>
+        <source>Browse Folder</source>
+        <translation>Ordner durchsuchen</translation>
+    </message>
+    <message>
+        <source>No recently viewed channels yet.</source>
+        <translation>Noch keine kürzlich angesehenen Sender.</translation>
+    </message>
+    <message>
+        <source>No matching results found</source>
+        <translation>Keine passenden Ergebnisse gefunden</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Nothing to resume yet — items you&apos;re partway through will show up here.</source>
+        <translation>Noch nichts zum Fortsetzen — begonnene Inhalte erscheinen hier.</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>Handlung</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>Besetzung</translation>
+    </message>
+    <message>
+        <source>Season</source>
+        <translation>Staffel</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>Season %1</translation>
+    </message>
+    <message>
+        <source>No episodes in this season</source>
+        <translation>Keine Episoden in dieser Staffel</translation>
+    </message>
+    <message>
+        <source>EP</source>
+        <translation>EP</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>Episode %1</translation>
+    </message>
+    <message>
+        <source>Season %1 • Episode %2</source>
+        <translation>Staffel %1 • Episode %2</translation>
+    </message>
+</context>
+<context>
+    <name>MovieDetailScreen</name>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Watch Trailer</source>
+        <translation>Trailer ansehen</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>Handlung</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>Besetzung</translation>
+    </message>
+    <message>
+        <source>No extra details available for this title.</source>
+        <translation>Für diesen Titel sind keine weiteren Details verfügbar.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>No items added to favorites yet.</source>
+        <translation>Noch keine Favoriten hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Add channels or movies from within the playlist.</source>
+        <translation>Fügen Sie Kanäle oder Filme aus der Playlist hinzu.</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+</context>
 </TS>

@@ -23,4 +23,200 @@
         <translation>Device ID</translation>
     </message>
 </context>
+<context>
+    <name>PlaylistScreenState</name>
+    <message>
+        <source>Home</source>
+        <translation>Home</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Recently Viewed</source>
+        <translation>Recently Viewed</translation>
+    </message>
+    <message>
+        <source>Continue Watching</source>
+        <translation>Continue Watching</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Failed to load episodes from server</source>
+        <translation>Failed to load episodes from server</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistScreen</name>
+    <message>
+        <source>Live TV</source>
+        <translation>Live TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Movies</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Default (Provider Order)</source>
+        <translation>Default (Provider Order)</translation>
+    </message>
+    <message>
+        <source>Name (A → Z)</source>
+        <translation>Name (A → Z)</translation>
+    </message>
+    <message>
+        <source>Newest First</source>
+        <translation>Newest First</translation>
+    </message>
+    <message>
+        <source>Oldest First</source>
+        <translation>Oldest First</translation>
+    </message>
+    <message>
+        <source>%1 Episodes</source>
+        <translation>%1 Episodes</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Channels Sort Order</translation>
+    </message>
+    <message>
+        <source>Search by name...</source>
+        <translation>Search by name...</translation>
+    </message>
+    <message>
+        <source>Loading episodes...</source>
+        <translation>Loading episodes...</translation>
+    </message>
+    <message>
+        <source>No categories available</source>
+        <translation>No categories available</translation>
+    </message>
+    <message>
+        <source>Browse Folder</source>
+        <translation>Browse Folder</translation>
+    </message>
+    <message>
+        <source>No recently viewed channels yet.</source>
+        <translation>No recently viewed channels yet.</translation>
+    </message>
+    <message>
+        <source>No matching results found</source>
+        <translation>No matching results found</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Nothing to resume yet — items you&apos;re partway through will show up here.</source>
+        <translation>Nothing to resume yet — items you&apos;re partway through will show up here.</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>Cast</translation>
+    </message>
+    <message>
+        <source>Season</source>
+        <translation>Season</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>Season %1</translation>
+    </message>
+    <message>
+        <source>No episodes in this season</source>
+        <translation>No episodes in this season</translation>
+    </message>
+    <message>
+        <source>EP</source>
+        <translation>EP</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>Episode %1</translation>
+    </message>
+    <message>
+        <source>Season %1 • Episode %2</source>
+        <translation>Season %1 • Episode %2</translation>
+    </message>
+</context>
+<context>
+    <name>MovieDetailScreen</name>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Watch Trailer</source>
+        <translation>Watch Trailer</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>Cast</translation>
+    </message>
+    <message>
+        <source>No extra details available for this title.</source>
+        <translation>No extra details available for this title.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>No items added to favorites yet.</source>
+        <translation>No items added to favorites yet.</translation>
+    </message>
+    <message>
+        <source>Add channels or movies from within the playlist.</source>
+        <translation>Add channels or movies from within the playlist.</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Movies</translation>
+    </message>
+</context>
 </TS>

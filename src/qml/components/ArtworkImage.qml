@@ -1,0 +1,32 @@
+import QtQuick
+import Tavrin
+
+// A logo or poster through the artwork cache, centred and shrunk to fit when larger. The
+// children are the placeholder, shown while the picture is missing, loading or failed.
+Item {
+    id: root
+
+    property string address
+    readonly property bool loaded: picture.status === Image.Ready
+    default property alias placeholder: placeholderArea.data
+
+    Image {
+        id: picture
+
+        objectName: "artwork"
+        anchors.fill: parent
+        asynchronous: true
+        fillMode: Image.Pad
+        source: Artwork.source(root.address)
+        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width)), Math.max(1, Math.ceil(root.height)))
+        visible: root.loaded
+    }
+
+    Item {
+        id: placeholderArea
+
+        objectName: "placeholder"
+        anchors.fill: parent
+        visible: !root.loaded
+    }
+}

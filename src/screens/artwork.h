@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// The views' access to logos and posters: `Artwork.source(address)` gives the image source
+// that goes through the disk cache. Creating it registers the image provider on the engine.
+class Artwork : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+
+public:
+    // Not default-constructible: QML obtains the instance through create().
+    explicit Artwork(QQmlEngine *engine);
+    static Artwork *create(QQmlEngine *engine, QJSEngine *);
+
+    Q_INVOKABLE QString source(const QString &address) const;
+};

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "services/channel_entry.h"
+
+#include <QAbstractListModel>
+#include <QSet>
+#include <QtQml/qqmlregistration.h>
+
+// The rows of one list or grid of the browser: positions into a list of entries (shared, not
+// copied), optionally as series groups (name and number of episodes per row) or with a watch
+// progress per row. Delegates are created only for rows in view, so a list of any length costs
+// what is visible.
+class EntryListModel : public QAbstractListModel
+{
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Owned by a screen state")
+    Q_PROPERTY(int count READ count NOTIFY countChanged)
+
+public:
+    enum Role {
+        NameRole = Qt::UserRole + 1,
+        LogoRole,
+        CategoryRole,
+        UrlRole,
+        FavoriteRole,
+        EpisodeCountRole,
+        EpisodeNumberRole,
+        SeasonRole,
+        ProgressRole,
+        ContentTypeRole,
+    };
+
+    using QAbstractListModel::QAbstractListModel;
+
+    int count() const { return int(m_rows.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    void show(ChannelList source, QList<qsizetype> rows);
+    void showAll(ChannelList entries);
+    void showGroups(ChannelList source, QList<qsizetype> firstEpisodes, QStringList names, QList<int> counts);
+    void showWithProgress(ChannelList entries, QList<double> progress);
+    void clear();
+    // Stars follow the favourites without rebuilding the rows.
+    void setFavoriteUrls(const QSet<QString> &urls);
+
+    ChannelEntry entryAt(int row) const;
+    bool isGroup() const { return !m_groupNames.isEmpty(); }
+    QString groupName(int row) const { return m_groupNames.value(row); }
+    const ChannelList &source() const { return m_source; }
+    const QList<qsizetype> &rows() const { return m_rows; }
+
+signals:
+    void countChanged();
+
+private:
+    void replace(ChannelList source, QList<qsizetype> rows, QStringList groupNames, QList<int> counts,
+                 QList<double> progress);
+
+    ChannelList m_source;
+    QList<qsizetype> m_rows;
+    QStringList m_groupNames;
+    QList<int> m_episodeCounts;
+    QList<double> m_progress;
+    QSet<QString> m_favoriteUrls;
+};

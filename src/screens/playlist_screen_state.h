@@ -1,0 +1,215 @@
+#pragma once
+
+#include "screens/category_list_model.h"
+#include "screens/entry_list_model.h"
+#include "screens/tab_index.h"
+#include "services/channel_entry.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <map>
+#include <optional>
+
+// The playlist browser: one playlist's live channels, movies and series by category, the
+// search, the sort order, the episodes of a series and the favourites. Every list it shows is
+// derived from per-tab indexes built once per channel list.
+class PlaylistScreenState : public QObject
+{
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant playlistId READ playlistIdValue WRITE setPlaylistId NOTIFY inputsChanged)
+    Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY inputsChanged)
+    Q_PROPERTY(QString contentType READ contentType WRITE setContentType NOTIFY inputsChanged)
+    Q_PROPERTY(QVariant channels READ channelsValue WRITE setChannelsValue NOTIFY inputsChanged)
+    Q_PROPERTY(QVariant initialItem READ initialItemValue WRITE setInitialItemValue NOTIFY inputsChanged)
+
+    Q_PROPERTY(QString activeTab READ activeTab NOTIFY viewChanged)
+    Q_PROPERTY(QString navLevel READ navLevel NOTIFY viewChanged)
+    Q_PROPERTY(QString selectedCategory READ selectedCategory NOTIFY viewChanged)
+    Q_PROPERTY(QStringList tabs READ tabs NOTIFY viewChanged)
+    Q_PROPERTY(QString pathText READ pathText NOTIFY viewChanged)
+    Q_PROPERTY(bool showPathBar READ showPathBar NOTIFY viewChanged)
+    Q_PROPERTY(QString searchText READ searchText NOTIFY viewChanged)
+    Q_PROPERTY(bool searchOpen READ searchOpen NOTIFY viewChanged)
+    Q_PROPERTY(QString sortOrder READ sortOrder NOTIFY viewChanged)
+    Q_PROPERTY(QString contentFilter READ contentFilter NOTIFY viewChanged)
+    Q_PROPERTY(bool continueWatchingEnabled READ continueWatchingEnabled NOTIFY viewChanged)
+    Q_PROPERTY(bool loadingEpisodes READ loadingEpisodes NOTIFY viewChanged)
+    Q_PROPERTY(int focusedIndex READ focusedIndex WRITE setFocusedIndex NOTIFY focusedIndexChanged)
+    Q_PROPERTY(CategoryListModel *categoryModel READ categoryModel CONSTANT)
+    Q_PROPERTY(EntryListModel *itemsModel READ itemsModel CONSTANT)
+    Q_PROPERTY(QString itemsView READ itemsView NOTIFY viewChanged)
+    Q_PROPERTY(bool seriesTilesXtream READ seriesTilesXtream NOTIFY viewChanged)
+    Q_PROPERTY(QString itemsListId READ itemsListId NOTIFY viewChanged)
+    Q_PROPERTY(bool hasSelectedSeries READ hasSelectedSeries NOTIFY viewChanged)
+    Q_PROPERTY(QVariantMap seriesInfo READ seriesInfo NOTIFY viewChanged)
+    Q_PROPERTY(bool seriesInfoExpanded READ seriesInfoExpanded NOTIFY viewChanged)
+    Q_PROPERTY(QStringList seasons READ seasons NOTIFY viewChanged)
+    Q_PROPERTY(QString selectedSeason READ selectedSeasonText NOTIFY viewChanged)
+    Q_PROPERTY(EntryListModel *episodesModel READ episodesModel CONSTANT)
+
+public:
+    static constexpr auto kAll = "__ALL__";
+    static constexpr auto kContinue = "__CONTINUE__";
+    static constexpr auto kFavorites = "__FAVORITES__";
+
+    // What the item level shows.
+    static constexpr auto kChannelList = "list";
+    static constexpr auto kMovieGrid = "movieGrid";
+    static constexpr auto kSeriesGrid = "seriesGrid";
+    static constexpr auto kContinueList = "continueList";
+    static constexpr auto kContinueGrid = "continueGrid";
+
+    explicit PlaylistScreenState(QObject *parent = nullptr);
+
+    QVariant playlistIdValue() const { return m_playlistId; }
+    void setPlaylistId(const QVariant &id);
+    QString playlistName() const { return m_playlistName; }
+    void setPlaylistName(const QString &name);
+    QString contentType() const { return m_contentType; }
+    void setContentType(const QString &type);
+    QVariant channelsValue() const;
+    // Takes the entries as the dashboard hands them over (a list of entries, or a list of
+    // maps from QML) and indexes them.
+    void setChannelsValue(const QVariant &channels);
+    void setChannels(ChannelList channels);
+    QVariant initialItemValue() const;
+    void setInitialItemValue(const QVariant &item);
+
+    QString activeTab() const { return m_activeTab; }
+    QString navLevel() const { return m_navLevel; }
+    QString selectedCategory() const { return m_selectedCategory; }
+    QStringList tabs() const;
+    QString pathText() const;
+    bool showPathBar() const;
+    QString searchText() const { return m_searchText; }
+    bool searchOpen() const { return m_searchOpen; }
+    QString sortOrder() const { return m_sortOrder; }
+    QString contentFilter() const { return m_contentFilter; }
+    bool continueWatchingEnabled() const { return m_continueWatchingEnabled; }
+    bool loadingEpisodes() const { return m_loadingEpisodes; }
+    int focusedIndex() const { return m_focusedIndex; }
+    void setFocusedIndex(int index);
+    CategoryListModel *categoryModel() { return &m_categoryModel; }
+    EntryListModel *itemsModel() { return &m_itemsModel; }
+    QString itemsView() const { return m_itemsView; }
+    bool seriesTilesXtream() const { return m_seriesTilesXtream; }
+    QString itemsListId() const;
+    bool hasSelectedSeries() const { return m_selectedSeries.has_value(); }
+    QVariantMap seriesInfo() const;
+    bool seriesInfoExpanded() const { return m_seriesInfoExpanded; }
+    QStringList seasons() const { return m_seasons; }
+    QString selectedSeasonText() const { return m_selectedSeason.value_or(QString()); }
+    EntryListModel *episodesModel() { return &m_episodesModel; }
+
+    qint64 playlistIdNumber() const { return m_playlistId.toLongLong(); }
+    const ChannelList &favorites() const { return m_favorites; }
+    std::optional<ChannelEntry> selectedSeries() const { return m_selectedSeries; }
+
+    // The page's operations, by the names the rest of the application knows them.
+    ChannelList getActiveTabChannels() const;
+    ChannelList favoritesForActiveTab() const;
+    ChannelList getCurrentVisibleList() const;
+    QString categoryDisplayName(const QString &category) const;
+    QList<PinnedCategorySpec> pinnedCategorySpecs() const;
+    bool isFavorite(const QString &url) const { return m_favoriteUrls.contains(url); }
+    void toggleFavorite(const ChannelEntry &entry);
+    void loadFavoritesData();
+    void loadContentPrefs();
+    void playChannel(const ChannelEntry &entry, const std::optional<ChannelList> &siblingList = std::nullopt);
+    QCoro::Task<void> openSeriesEpisodes(ChannelEntry record);
+
+    // Start of the page: the first tab, the favourites and the content preferences; the
+    // initial item plays once the page is on screen.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void goBackNav();
+    // A back request (header arrow, Escape, system back): true when the page is to close,
+    // which happens only on the category page; elsewhere it goes one level up.
+    Q_INVOKABLE bool requestBack();
+    Q_INVOKABLE void selectTab(const QString &tab);
+    Q_INVOKABLE void chooseCategory(const QString &key);
+    Q_INVOKABLE void chooseCategoryAt(int row);
+    Q_INVOKABLE void toggleSearch();
+    Q_INVOKABLE void setSearchText(const QString &text);
+    Q_INVOKABLE void clearSearch();
+    Q_INVOKABLE void chooseSortOrder(const QString &sortOrder);
+    // A row or tile of the item level or the search results was chosen.
+    Q_INVOKABLE void activateItem(int row);
+    Q_INVOKABLE void toggleFavoriteAt(int row);
+    Q_INVOKABLE void playEpisode(int row);
+    Q_INVOKABLE void selectSeason(const QString &season);
+    Q_INVOKABLE void toggleSeriesInfo();
+    // The "Play" of a movie's details page: the same entry, with this page's list around it.
+    Q_INVOKABLE void playEntry(const QVariantMap &entry);
+    // The player page was closed: favourites may have changed inside it.
+    Q_INVOKABLE void playerClosed();
+
+signals:
+    void inputsChanged();
+    void viewChanged();
+    void focusedIndexChanged();
+    // The view pushes the player page with these inputs.
+    void playerRequested(const QVariantMap &inputs);
+    // The view pushes the movie's details page for this entry.
+    void movieDetailsRequested(const QVariantMap &item);
+    // A short message at the bottom of the page.
+    void messageRequested(const QString &text);
+
+private:
+    const TabIndex &activeIndex() const;
+    SortView sortView() const { return sortViewOf(m_sortOrder); }
+    ChannelList entriesAt(const TabIndex &index, const QList<qsizetype> &positions) const;
+    void refreshBody();
+    void showCategories();
+    void showItems();
+    void showSearchResults();
+    void showEpisodes();
+    void showRows(const TabIndex &index, QList<qsizetype> rows);
+    void showContinueWatching();
+    void showFavoritesPanel();
+    void applyFavorites(ChannelList favorites);
+    void openGroupedSeries(const ChannelEntry &record);
+    void showServerSeries(const ChannelEntry &seriesEntry, const QJsonObject &reply);
+    ChannelEntry groupRecordAt(int row) const;
+    ChannelList seasonEpisodes() const;
+    void activateSeriesTile(int row);
+
+    QVariant m_playlistId;
+    QString m_playlistName;
+    QString m_contentType;
+    ChannelList m_channels;
+    std::optional<ChannelEntry> m_initialItem;
+    std::map<QString, TabIndex> m_tabIndexes;
+    TabIndex m_favoritesIndex;
+    TabIndex m_emptyIndex;
+
+    QString m_activeTab;
+    QString m_navLevel = QStringLiteral("categories");
+    QString m_selectedCategory;
+    std::optional<ChannelEntry> m_selectedSeries;
+    bool m_seriesInfoExpanded = false;
+    std::optional<QString> m_selectedSeason;
+    QStringList m_seasons;
+    QString m_searchText;
+    bool m_searchOpen = false;
+    ChannelList m_favorites;
+    QSet<QString> m_favoriteUrls;
+    bool m_loadingEpisodes = false;
+    QString m_sortOrder = QStringLiteral("default");
+    QString m_contentFilter = QStringLiteral("all");
+    bool m_continueWatchingEnabled = true;
+    int m_focusedIndex = 0;
+
+    CategoryListModel m_categoryModel;
+    EntryListModel m_itemsModel;
+    EntryListModel m_episodesModel;
+    QString m_itemsView;
+    bool m_seriesTilesXtream = false;
+    // The rows behind a grid of grouped series, to collect one series' episodes.
+    QList<qsizetype> m_groupedRows;
+};
