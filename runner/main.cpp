@@ -7,7 +7,6 @@
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
 #include <QQuickWindow>
-
 #include <clocale>
 
 int main(int argc, char *argv[])

@@ -5,8 +5,8 @@
 #include "platform/media_engine_library.h"
 #include "services/api_service.h"
 
-#include <QDebug>
 #include <QCoreApplication>
+#include <QDebug>
 #include <QQmlEngine>
 
 QCoro::Task<TavrinApp::EntryScreen> Startup::resolveEntryScreen()
@@ -15,7 +15,8 @@ QCoro::Task<TavrinApp::EntryScreen> Startup::resolveEntryScreen()
         co_return TavrinApp::EntryScreen::Dashboard;
     const QVariantMap result = co_await ApiService::bootstrap();
     const bool signedIn = result.value(QStringLiteral("success")) == QVariant(true);
-    co_return signedIn ? TavrinApp::EntryScreen::Dashboard : TavrinApp::EntryScreen::ConnectionError;
+    co_return signedIn ? TavrinApp::EntryScreen::Dashboard
+                       : TavrinApp::EntryScreen::ConnectionError;
 }
 
 void Startup::setUpLocale(QQmlEngine *engine)

@@ -16,7 +16,12 @@ class TavrinApp : public QObject
     Q_PROPERTY(EntryScreen entryScreen READ entryScreen NOTIFY entryScreenChanged)
 
 public:
-    enum class EntryScreen { None, Dashboard, ConnectionError };
+    enum class EntryScreen
+    {
+        None,
+        Dashboard,
+        ConnectionError
+    };
     Q_ENUM(EntryScreen)
 
     static TavrinApp *instance();

@@ -39,6 +39,7 @@ void TranslationInstaller::install()
     if (m_toolkitCatalogue->load(QLocale(language), QStringLiteral("qtbase"), QStringLiteral("_"),
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(m_toolkitCatalogue.get());
-    QGuiApplication::setLayoutDirection(m_controller->rightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    QGuiApplication::setLayoutDirection(m_controller->rightToLeft() ? Qt::RightToLeft
+                                                                    : Qt::LeftToRight);
     m_engine->retranslate();
 }

@@ -2,7 +2,6 @@
 
 #include <QDebug>
 #include <QStringList>
-
 #include <stdexcept>
 
 AppLocalizations::AppLocalizations(QString localeName)
@@ -14,19 +13,22 @@ AppLocalizations::AppLocalizations(QString localeName)
 
 bool AppLocalizations::isSupported(const QString &languageCode)
 {
-    static const QStringList supported{QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("en")};
+    static const QStringList supported{QStringLiteral("ar"), QStringLiteral("de"),
+                                       QStringLiteral("en")};
     return supported.contains(languageCode);
 }
 
-std::unique_ptr<AppLocalizations> AppLocalizations::lookupAppLocalizations(const QString &languageCode)
+std::unique_ptr<AppLocalizations>
+AppLocalizations::lookupAppLocalizations(const QString &languageCode)
 {
     if (isSupported(languageCode))
         return std::make_unique<AppLocalizations>(languageCode);
     const QString message =
-        QStringLiteral("AppLocalizations.delegate failed to load unsupported locale \"%1\". This is "
-                       "likely an issue with the localizations generation tool. Please file an issue "
-                       "on GitHub with a reproducible sample app and the gen-l10n configuration "
-                       "that was used.")
+        QStringLiteral(
+            "AppLocalizations.delegate failed to load unsupported locale \"%1\". This is "
+            "likely an issue with the localizations generation tool. Please file an issue "
+            "on GitHub with a reproducible sample app and the gen-l10n configuration "
+            "that was used.")
             .arg(languageCode);
     throw std::invalid_argument(message.toStdString());
 }

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QTranslator>
-
 #include <memory>
 
 // The catalogue of interface texts for one language. English is the source language; the

@@ -7,8 +7,7 @@ namespace {
 
 // Jobs delete themselves after `finished`; their results are read before control returns
 // to the event loop.
-template<typename Job>
-Job *startJob(const QString &service, const QString &key)
+template<typename Job> Job *startJob(const QString &service, const QString &key)
 {
     auto *job = new Job(service);
     job->setAutoDelete(true);

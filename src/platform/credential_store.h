@@ -2,7 +2,6 @@
 
 #include <QCoroTask>
 #include <QString>
-
 #include <optional>
 
 // What a read of the credential store found: the secret (absent when nothing is stored

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The machine's stable identity, as a GUID text. The raw machine id is hashed with a key of

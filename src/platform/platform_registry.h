@@ -5,7 +5,6 @@
 #include "platform/preference_store.h"
 
 #include <QStringList>
-
 #include <memory>
 
 // The platform adapters the application calls, registered once by the runner (or a test)

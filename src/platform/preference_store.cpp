@@ -1,13 +1,12 @@
 #include "platform/preference_store.h"
 
-#include <QDebug>
 #include <QDateTime>
+#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
-
 #include <sqlite3.h>
 
 namespace {
@@ -93,13 +92,14 @@ QVariant decodeValue(sqlite3_stmt *stmt)
 bool databaseIsSound(sqlite3 *db)
 {
     Statement check(db, "PRAGMA quick_check");
-    return check.valid() && check.step() == SQLITE_ROW
-           && columnText(check.get(), 0) == QLatin1String("ok");
+    return check.valid() && check.step() == SQLITE_ROW &&
+           columnText(check.get(), 0) == QLatin1String("ok");
 }
 
 void moveAside(const QString &path)
 {
-    const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
+    const QString stamp =
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
     const QString aside = path + QStringLiteral(".corrupt-") + stamp;
     QFile::rename(path, aside);
     for (const char *suffix : {"-wal", "-shm"})
@@ -112,8 +112,8 @@ void moveAside(const QString &path)
 
 QString PreferenceStore::defaultPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)
-           + QStringLiteral("/preferences.sqlite");
+    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+           QStringLiteral("/preferences.sqlite");
 }
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const QString &path)

@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QVariant>
-
 #include <functional>
 #include <memory>
 #include <optional>
@@ -15,7 +14,13 @@ struct sqlite3;
 class PreferenceStore
 {
 public:
-    enum class Type { Text, Bool, Int, Real };
+    enum class Type
+    {
+        Text,
+        Bool,
+        Int,
+        Real
+    };
 
     // Opens (or creates) the store at `path`. A file that is not a database, or fails its
     // integrity check, is moved aside and a fresh store is started in its place.

@@ -10,8 +10,8 @@ namespace {
 QString readText(const char *key, const char *fallback)
 {
     PreferenceStore *preferences = PlatformRegistry::instance().preferences();
-    const std::optional<QString> stored = preferences ? preferences->getText(QString::fromLatin1(key))
-                                                      : std::nullopt;
+    const std::optional<QString> stored =
+        preferences ? preferences->getText(QString::fromLatin1(key)) : std::nullopt;
     return stored.value_or(QString::fromLatin1(fallback));
 }
 

@@ -35,7 +35,8 @@ QString DeviceIdService::identifierFromGuid(const std::optional<QString> &guid)
     static const QRegularExpression notAlphanumeric(QStringLiteral("[^A-Za-z0-9]"));
     const QString cleaned = guid ? QString(*guid).remove(notAlphanumeric).toUpper() : QString();
     if (cleaned.size() >= 2 * kGroupLength)
-        return QStringLiteral("MAC-%1-%2").arg(cleaned.left(kGroupLength), cleaned.mid(kGroupLength, kGroupLength));
+        return QStringLiteral("MAC-%1-%2")
+            .arg(cleaned.left(kGroupLength), cleaned.mid(kGroupLength, kGroupLength));
     return QStringLiteral("MAC-") + generateReadableId();
 }
 

@@ -5,9 +5,19 @@
 #include <QStringList>
 
 // How the player buffers; stored by name.
-enum class StreamMode { balanced, lowLatency, stability };
+enum class StreamMode
+{
+    balanced,
+    lowLatency,
+    stability
+};
 // How the player decodes; stored by name.
-enum class DecodingMode { auto_, hardware, software };
+enum class DecodingMode
+{
+    auto_,
+    hardware,
+    software
+};
 
 // The subtitle style as one record.
 struct SubtitleSettings

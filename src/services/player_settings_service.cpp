@@ -90,8 +90,10 @@ std::optional<SubtitleSettings> PlayerSettingsService::loadAll()
         settings.enabled = store()->getBool(QString::fromLatin1(kSubEnabledKey)).value_or(true);
         settings.size = store()->getReal(QString::fromLatin1(kSubSizeKey)).value_or(18.0);
     }
-    const std::optional<QRgb> text = colorFromText(readText(kSubColorKey).value_or(QStringLiteral("FFFFFFFF")));
-    const std::optional<QRgb> background = colorFromText(readText(kSubBgColorKey).value_or(QStringLiteral("99000000")));
+    const std::optional<QRgb> text =
+        colorFromText(readText(kSubColorKey).value_or(QStringLiteral("FFFFFFFF")));
+    const std::optional<QRgb> background =
+        colorFromText(readText(kSubBgColorKey).value_or(QStringLiteral("99000000")));
     if (!text || !background) {
         qInfo().noquote() << "Subtitle settings error: stored colour is not hexadecimal";
         return std::nullopt;

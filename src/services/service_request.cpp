@@ -1,7 +1,7 @@
 #include "services/service_request.h"
 
-#include <QCoroNetworkReply>
 #include <QCoreApplication>
+#include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -77,7 +77,8 @@ QNetworkAccessManager &ServiceRequest::network()
 DecodedJson ServiceRequest::decodeJson(const QByteArray &body, const QByteArray &contentType)
 {
     DecodedJson result;
-    const std::optional<QByteArray> utf8 = toUtf8(body, parseContentType(contentType), &result.error);
+    const std::optional<QByteArray> utf8 =
+        toUtf8(body, parseContentType(contentType), &result.error);
     if (!utf8)
         return result;
     QJsonParseError parseError;
@@ -130,10 +131,11 @@ QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
     ServiceReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     if (timedOut) {
-        result.transportError = QStringLiteral("No reply within %1 ms").arg(options.timeLimit.count());
+        result.transportError =
+            QStringLiteral("No reply within %1 ms").arg(options.timeLimit.count());
     } else if (connectExpired) {
-        result.transportError = QStringLiteral("The service did not answer within %1 ms")
-                                    .arg(kConnectLimit.count());
+        result.transportError =
+            QStringLiteral("The service did not answer within %1 ms").arg(kConnectLimit.count());
     } else if (!status.isValid()) {
         result.transportError = reply->errorString();
     } else {

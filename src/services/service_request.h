@@ -5,7 +5,6 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QUrl>
-
 #include <chrono>
 #include <optional>
 
@@ -15,8 +14,13 @@ class QNetworkAccessManager;
 class ServiceRequest
 {
 public:
-    enum class Method { Get, Post };
-    enum class Headers {
+    enum class Method
+    {
+        Get,
+        Post
+    };
+    enum class Headers
+    {
         JsonOnly,   // "Content-Type: application/json" alone (sign-in)
         BearerAuth, // plus "Authorization: Bearer <token>"
         None,       // no headers of our own (the announcement)

@@ -9,8 +9,8 @@ QUrl ServiceUrl::build(const QString &pathAndQuery)
     requirePreferences();
     const QString base = ApiService::getBaseUrl();
     const QUrl baseUrl(base, QUrl::StrictMode);
-    const bool webScheme = baseUrl.scheme() == QLatin1String("http")
-                           || baseUrl.scheme() == QLatin1String("https");
+    const bool webScheme =
+        baseUrl.scheme() == QLatin1String("http") || baseUrl.scheme() == QLatin1String("https");
     if (!baseUrl.isValid() || !webScheme || baseUrl.host().isEmpty())
         throw ServiceError(QStringLiteral("Invalid service base URL: %1").arg(base));
     return QUrl(base + pathAndQuery, QUrl::TolerantMode);

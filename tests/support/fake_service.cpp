@@ -106,7 +106,8 @@ void FakeService::readFrom(QTcpSocket *socket)
     for (qsizetype i = 1; i < lines.size(); ++i) {
         const qsizetype colon = lines.at(i).indexOf(':');
         if (colon > 0)
-            request.headers.append({lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()});
+            request.headers.append(
+                {lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()});
     }
     const qsizetype length = request.header("Content-Length").toLongLong();
     if (buffer.size() < headerEnd + 4 + length)
@@ -119,9 +120,10 @@ void FakeService::readFrom(QTcpSocket *socket)
 
 void FakeService::respond(QTcpSocket *socket, const Request &request)
 {
-    Reply reply = m_replies.value(key(request.method, request.target),
-                                  m_replies.value(key(request.method, request.path()),
-                                                  json(404, R"({"success":false,"message":"Not found"})")));
+    Reply reply =
+        m_replies.value(key(request.method, request.target),
+                        m_replies.value(key(request.method, request.path()),
+                                        json(404, R"({"success":false,"message":"Not found"})")));
     if (reply.hang)
         return;
     if (reply.delay.count() == 0) {
@@ -133,7 +135,8 @@ void FakeService::respond(QTcpSocket *socket, const Request &request)
 
 void FakeService::writeReply(QTcpSocket *socket, const Reply &reply)
 {
-    QByteArray response = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
+    QByteArray response =
+        "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         response += "Content-Type: " + reply.contentType + "\r\n";
     response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";

@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QUrl>
-
 #include <chrono>
 
 class QTcpSocket;

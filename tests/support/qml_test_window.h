@@ -3,7 +3,6 @@
 #include <QQuickItem>
 #include <QQuickView>
 #include <QVariantMap>
-
 #include <memory>
 
 class LocaleController;
@@ -24,8 +23,7 @@ public:
     QQuickItem *root() const { return m_view.rootObject(); }
     LocaleController *locale() const { return m_locale; }
 
-    template<typename T = QQuickItem>
-    T *find(const QString &objectName) const
+    template<typename T = QQuickItem> T *find(const QString &objectName) const
     {
         return root() ? root()->findChild<T *>(objectName) : nullptr;
     }

@@ -9,7 +9,8 @@ TestProfile::TestProfile()
 {
     reopenPreferences();
     PlatformRegistry::instance().registerDeviceInfo(std::make_unique<DeviceInfo>());
-    PlatformRegistry::instance().registerCredentialStore(std::make_unique<CredentialStore>(credentialServiceName()));
+    PlatformRegistry::instance().registerCredentialStore(
+        std::make_unique<CredentialStore>(credentialServiceName()));
 }
 
 TestProfile::~TestProfile()
@@ -35,6 +36,6 @@ void TestProfile::reopenPreferences()
 
 void TestProfile::pointAt(const QUrl &serviceBaseUrl)
 {
-    PlatformRegistry::instance().preferences()->setText(QString::fromLatin1(ApiService::kBaseUrlKey),
-                                                        serviceBaseUrl.toString());
+    PlatformRegistry::instance().preferences()->setText(
+        QString::fromLatin1(ApiService::kBaseUrlKey), serviceBaseUrl.toString());
 }

@@ -63,7 +63,8 @@ void TestConnectionErrorScreen::cleanup()
 
 void TestConnectionErrorScreen::open(QmlTestWindow &window)
 {
-    QVERIFY(window.load("AppRoot", {{"entryScreen", int(TavrinApp::EntryScreen::ConnectionError)}}));
+    QVERIFY(
+        window.load("AppRoot", {{"entryScreen", int(TavrinApp::EntryScreen::ConnectionError)}}));
 }
 
 QQuickItem *TestConnectionErrorScreen::currentPage(QmlTestWindow &window) const
@@ -102,8 +103,9 @@ void TestConnectionErrorScreen::successReplacesScreenWithDashboard()
     open(window);
     click(window, window.find("retryButton"));
 
-    QTRY_VERIFY(currentPage(window)
-                && QString::fromLatin1(currentPage(window)->metaObject()->className()).startsWith("DashboardScreen"));
+    QTRY_VERIFY(currentPage(window) &&
+                QString::fromLatin1(currentPage(window)->metaObject()->className())
+                    .startsWith("DashboardScreen"));
     auto *navigator = window.root()->property("navigator").value<QQuickItem *>();
     QCOMPARE(navigator->property("depth").toInt(), 1);
     QTRY_VERIFY(!window.find("connectionErrorScreen"));
@@ -111,7 +113,8 @@ void TestConnectionErrorScreen::successReplacesScreenWithDashboard()
 
 void TestConnectionErrorScreen::failureRestoresButton()
 {
-    m_service->on("POST", kBootstrap, FakeService::json(500, R"({"success":false,"message":"down"})"));
+    m_service->on("POST", kBootstrap,
+                  FakeService::json(500, R"({"success":false,"message":"down"})"));
     QmlTestWindow window;
     open(window);
     const QString title = window.find("errorTitle")->property("text").toString();
@@ -138,8 +141,10 @@ void TestConnectionErrorScreen::screenshots_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("title");
     QTest::addColumn<bool>("mirrored");
-    QTest::newRow("en") << "en" << "Couldn't connect" << false;
-    QTest::newRow("de") << "de" << "Verbindung fehlgeschlagen" << false;
+    QTest::newRow("en") << "en"
+                        << "Couldn't connect" << false;
+    QTest::newRow("de") << "de"
+                        << "Verbindung fehlgeschlagen" << false;
     QTest::newRow("ar") << "ar" << QStringLiteral("تعذر الاتصال") << true;
 }
 

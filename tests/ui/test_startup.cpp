@@ -12,7 +12,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
-
 #include <functional>
 
 // The real start-up sequence and window, as the runner drives them. The process runs with a
@@ -100,14 +99,16 @@ QString typeOf(const QQuickItem *item)
 QQuickItem *TestStartup::findItem(const QString &objectName) const
 {
     auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    return findBelow(window->contentItem(), [&](QQuickItem *item) { return item->objectName() == objectName; });
+    return findBelow(window->contentItem(),
+                     [&](QQuickItem *item) { return item->objectName() == objectName; });
 }
 
 QString TestStartup::firstPageType() const
 {
     auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
     QQuickItem *page = findBelow(window->contentItem(), [](QQuickItem *item) {
-        return typeOf(item) == QLatin1String("DashboardScreen") || typeOf(item) == QLatin1String("ConnectionErrorScreen");
+        return typeOf(item) == QLatin1String("DashboardScreen") ||
+               typeOf(item) == QLatin1String("ConnectionErrorScreen");
     });
     return page ? typeOf(page) : QString();
 }
@@ -129,16 +130,19 @@ void TestStartup::noTokenAndNoServiceShowsConnectionErrorInArabic()
 void TestStartup::storedGermanWinsOverSystemLanguage()
 {
     PlatformRegistry::instance().preferences()->setText("selected_locale", "de");
-    m_service->on("POST", "/api/v1/device/bootstrap", FakeService::json(200, R"({"success":false})"));
+    m_service->on("POST", "/api/v1/device/bootstrap",
+                  FakeService::json(200, R"({"success":false})"));
     QVERIFY(start());
     QTRY_COMPARE(firstPageType(), QString("ConnectionErrorScreen"));
-    QCOMPARE(findItem("errorTitle")->property("text").toString(), QString("Verbindung fehlgeschlagen"));
+    QCOMPARE(findItem("errorTitle")->property("text").toString(),
+             QString("Verbindung fehlgeschlagen"));
     QVERIFY(!LocaleController::global()->rightToLeft());
 }
 
 void TestStartup::storedTokenOpensDashboardWithoutRequest()
 {
-    QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, "stored-token"));
+    QCoro::waitFor(
+        PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, "stored-token"));
     QVERIFY(start());
     QCOMPARE(TavrinApp::instance()->entryScreen(), TavrinApp::EntryScreen::Dashboard);
     QTRY_COMPARE(firstPageType(), QString("DashboardScreen"));
@@ -148,8 +152,9 @@ void TestStartup::storedTokenOpensDashboardWithoutRequest()
 void TestStartup::emptyTokenSignsIn()
 {
     QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, ""));
-    m_service->on("POST", "/api/v1/device/bootstrap",
-                  FakeService::json(200, R"({"success":true,"token":"t","device":{"device_id":"D"}})"));
+    m_service->on(
+        "POST", "/api/v1/device/bootstrap",
+        FakeService::json(200, R"({"success":true,"token":"t","device":{"device_id":"D"}})"));
     QVERIFY(start());
     QCOMPARE(m_service->requestsTo("/api/v1/device/bootstrap").size(), 1);
     QCOMPARE(TavrinApp::instance()->entryScreen(), TavrinApp::EntryScreen::Dashboard);
@@ -163,7 +168,8 @@ void TestStartup::languageChangeFlipsOpenScreens()
     QCOMPARE(findItem("errorTitle")->property("text").toString(), QString("Couldn't connect"));
 
     LocaleController::global()->setLocale("ar");
-    QTRY_COMPARE(findItem("errorTitle")->property("text").toString(), QStringLiteral("تعذر الاتصال"));
+    QTRY_COMPARE(findItem("errorTitle")->property("text").toString(),
+                 QStringLiteral("تعذر الاتصال"));
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
     LocaleController::global()->setLocale("en");
     QTRY_COMPARE(findItem("errorTitle")->property("text").toString(), QString("Couldn't connect"));

@@ -8,7 +8,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QtTest>
-
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -25,7 +24,9 @@ QVariantMap signIn()
 
 std::optional<QString> storedSecret(const char *key)
 {
-    return QCoro::waitFor(PlatformRegistry::instance().credentials()->read(QString::fromLatin1(key))).value;
+    return QCoro::waitFor(
+               PlatformRegistry::instance().credentials()->read(QString::fromLatin1(key)))
+        .value;
 }
 
 } // namespace
@@ -94,8 +95,7 @@ void TestApiServiceBootstrap::sendsExactRequest()
 
 void TestApiServiceBootstrap::successStoresCredentialsAndDeviceId()
 {
-    m_service->on("POST", kBootstrap,
-                  FakeService::json(200, R"({"success":true,"token":"tok-1",
+    m_service->on("POST", kBootstrap, FakeService::json(200, R"({"success":true,"token":"tok-1",
                       "device":{"device_id":"DEV-42","password":"pw-1","name":"Desk"}})"));
     const QVariantMap result = signIn();
 
@@ -123,8 +123,9 @@ void TestApiServiceBootstrap::missingPasswordKeepsStoredOne()
     QFETCH(QByteArray, device);
     QCoro::waitFor(PlatformRegistry::instance().credentials()->write(
         QString::fromLatin1(ApiService::kDevicePasswordKey), QStringLiteral("old-pw")));
-    m_service->on("POST", kBootstrap,
-                  FakeService::json(200, R"({"success":true,"token":"t","device":)" + device + "}"));
+    m_service->on(
+        "POST", kBootstrap,
+        FakeService::json(200, R"({"success":true,"token":"t","device":)" + device + "}"));
 
     QCOMPARE(signIn().value("success"), QVariant(true));
     QCOMPARE(storedSecret(ApiService::kDevicePasswordKey), std::optional<QString>("old-pw"));
@@ -135,36 +136,41 @@ void TestApiServiceBootstrap::failures_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
-    QTest::addColumn<QString>("message");  // exact, or the prefix when prefixOnly
+    QTest::addColumn<QString>("message"); // exact, or the prefix when prefixOnly
     QTest::addColumn<bool>("prefixOnly");
 
     const QByteArray json = "application/json";
-    QTest::newRow("refused with message") << 200 << json << QByteArray(R"({"success":false,"message":"Device blocked"})")
-                                          << "Device blocked" << false;
+    QTest::newRow("refused with message")
+        << 200 << json << QByteArray(R"({"success":false,"message":"Device blocked"})")
+        << "Device blocked" << false;
     QTest::newRow("refused without message") << 200 << json << QByteArray(R"({"success":false})")
                                              << "Auto-registration unavailable" << false;
-    QTest::newRow("success not exactly true") << 200 << json << QByteArray(R"({"success":"true","token":"t"})")
-                                              << "Auto-registration unavailable" << false;
-    QTest::newRow("500 with message") << 500 << json << QByteArray(R"({"success":true,"message":"Maintenance"})")
-                                      << "Maintenance" << false;
-    QTest::newRow("200 not JSON") << 200 << QByteArray("text/html") << QByteArray("<html>oops</html>")
-                                  << kConnectionFailure << true;
+    QTest::newRow("success not exactly true")
+        << 200 << json << QByteArray(R"({"success":"true","token":"t"})")
+        << "Auto-registration unavailable" << false;
+    QTest::newRow("500 with message")
+        << 500 << json << QByteArray(R"({"success":true,"message":"Maintenance"})") << "Maintenance"
+        << false;
+    QTest::newRow("200 not JSON") << 200 << QByteArray("text/html")
+                                  << QByteArray("<html>oops</html>") << kConnectionFailure << true;
     QTest::newRow("500 not JSON") << 500 << QByteArray("text/plain") << QByteArray("Internal error")
                                   << kConnectionFailure << true;
     QTest::newRow("JSON array") << 200 << json << QByteArray("[1,2]") << kConnectionFailure << true;
-    QTest::newRow("token not a string") << 200 << json
-                                        << QByteArray(R"({"success":true,"token":5,"device":{"device_id":"D"}})")
-                                        << kConnectionFailure << true;
-    QTest::newRow("device id not a string") << 200 << json
-                                            << QByteArray(R"({"success":true,"token":"t","device":{"device_id":7}})")
-                                            << kConnectionFailure << true;
+    QTest::newRow("token not a string")
+        << 200 << json << QByteArray(R"({"success":true,"token":5,"device":{"device_id":"D"}})")
+        << kConnectionFailure << true;
+    QTest::newRow("device id not a string")
+        << 200 << json << QByteArray(R"({"success":true,"token":"t","device":{"device_id":7}})")
+        << kConnectionFailure << true;
     QTest::newRow("device missing") << 200 << json << QByteArray(R"({"success":true,"token":"t"})")
                                     << kConnectionFailure << true;
-    QTest::newRow("password not a string") << 200 << json
-                                           << QByteArray(R"({"success":true,"token":"t","device":{"device_id":"D","password":1}})")
-                                           << kConnectionFailure << true;
-    QTest::newRow("invalid UTF-8") << 200 << json << QByteArray("{\"success\":false,\"message\":\"\xff\"}")
-                                   << kConnectionFailure << true;
+    QTest::newRow("password not a string")
+        << 200 << json
+        << QByteArray(R"({"success":true,"token":"t","device":{"device_id":"D","password":1}})")
+        << kConnectionFailure << true;
+    QTest::newRow("invalid UTF-8")
+        << 200 << json << QByteArray("{\"success\":false,\"message\":\"\xff\"}")
+        << kConnectionFailure << true;
 }
 
 void TestApiServiceBootstrap::failures()
@@ -245,7 +251,8 @@ void TestApiServiceBootstrap::isAuthenticated()
     QFETCH(std::optional<QString>, token);
     QFETCH(bool, authenticated);
     if (token)
-        QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, *token));
+        QCoro::waitFor(
+            PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, *token));
     QCOMPARE(QCoro::waitFor(ApiService::isAuthenticated()), authenticated);
 }
 

@@ -13,8 +13,7 @@ private slots:
     void writeReadRemove();
 
 private:
-    template<typename T>
-    static T wait(QCoro::Task<T> &&task)
+    template<typename T> static T wait(QCoro::Task<T> &&task)
     {
         return QCoro::waitFor(std::move(task));
     }

@@ -32,13 +32,15 @@ void TestCredentialStoreAbsent::signInEndsAsConnectionFailure()
     TestProfile profile;
     FakeService service;
     profile.pointAt(service.baseUrl());
-    service.on("POST", "/api/v1/device/bootstrap",
-               FakeService::json(200, R"({"success":true,"token":"t","device":{"device_id":"D"}})"));
+    service.on(
+        "POST", "/api/v1/device/bootstrap",
+        FakeService::json(200, R"({"success":true,"token":"t","device":{"device_id":"D"}})"));
 
     QVERIFY(!QCoro::waitFor(ApiService::isAuthenticated()));
     const QVariantMap result = QCoro::waitFor(ApiService::bootstrap());
     QCOMPARE(result.value("success"), QVariant(false));
-    QVERIFY(result.value("message").toString().startsWith(QString::fromUtf8(ApiService::kConnectionFailurePrefix)));
+    QVERIFY(result.value("message").toString().startsWith(
+        QString::fromUtf8(ApiService::kConnectionFailurePrefix)));
     // Nothing after the failed token write is stored, and the token went nowhere else.
     QCOMPARE(ApiService::getActiveDeviceId(), std::nullopt);
     QFile file(profile.preferencesPath());

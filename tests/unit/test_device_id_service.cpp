@@ -31,8 +31,10 @@ void TestDeviceIdService::identifierFromGuid_data()
     QTest::addColumn<QString>("expected"); // empty: a random identifier of the same form
 
     QTest::newRow("plain") << std::optional<QString>("1234ABCD5678") << "MAC-1234-ABCD";
-    QTest::newRow("hyphens and braces skipped") << std::optional<QString>("{12-34-AB-CD-EF}") << "MAC-1234-ABCD";
-    QTest::newRow("lower case upper-cased") << std::optional<QString>("1234abcd-0000") << "MAC-1234-ABCD";
+    QTest::newRow("hyphens and braces skipped")
+        << std::optional<QString>("{12-34-AB-CD-EF}") << "MAC-1234-ABCD";
+    QTest::newRow("lower case upper-cased")
+        << std::optional<QString>("1234abcd-0000") << "MAC-1234-ABCD";
     QTest::newRow("exactly eight") << std::optional<QString>("ZZZZ9999") << "MAC-ZZZZ-9999";
     QTest::newRow("seven after cleaning") << std::optional<QString>("12-34-ABC") << "";
     QTest::newRow("non-ASCII letters dropped") << std::optional<QString>("ÄÖÜ1234567") << "";
@@ -65,7 +67,8 @@ void TestDeviceIdService::readableIdRejectsBiasedBytes()
     QFETCH(QList<int>, bytes);
     QFETCH(QString, expected);
     qsizetype next = 0;
-    const QString id = DeviceIdService::generateReadableId([&] { return quint8(bytes.at(next++)); });
+    const QString id =
+        DeviceIdService::generateReadableId([&] { return quint8(bytes.at(next++)); });
     QCOMPARE(QString(id).remove('-'), QString(expected).remove('-'));
     QCOMPARE(next, bytes.size());
 }
@@ -88,7 +91,8 @@ void TestDeviceIdService::storedIdentifierIsStable_data()
     QTest::addColumn<bool>("keptAsStored");
     QTest::newRow("absent") << std::optional<QString>() << false;
     QTest::newRow("empty is absent") << std::optional<QString>("") << false;
-    QTest::newRow("present, even in an old form") << std::optional<QString>("MAC-OLD1-0001") << true;
+    QTest::newRow("present, even in an old form")
+        << std::optional<QString>("MAC-OLD1-0001") << true;
 }
 
 void TestDeviceIdService::storedIdentifierIsStable()
@@ -105,7 +109,8 @@ void TestDeviceIdService::storedIdentifierIsStable()
         QCOMPARE(first, *stored);
     else
         QVERIFY(kIdentifierForm.match(first).hasMatch());
-    QCOMPARE(preferences->getText(DeviceIdService::kGeneratedDeviceIdKey), std::optional<QString>(first));
+    QCOMPARE(preferences->getText(DeviceIdService::kGeneratedDeviceIdKey),
+             std::optional<QString>(first));
     QCOMPARE(DeviceIdService::getOrCreateDeviceId(), first);
 }
 
@@ -113,8 +118,11 @@ void TestDeviceIdService::machineGuidIsHashed()
 {
     const QByteArray machineId = "0123456789abcdef0123456789abcdef";
     const QString guid = DeviceInfo::guidFromMachineId(machineId);
-    QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$").match(guid).hasMatch());
-    QVERIFY(!QString(guid).remove('-').contains(QString::fromLatin1(machineId.left(8)), Qt::CaseInsensitive));
+    QVERIFY(QRegularExpression("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$")
+                .match(guid)
+                .hasMatch());
+    QVERIFY(!QString(guid).remove('-').contains(QString::fromLatin1(machineId.left(8)),
+                                                Qt::CaseInsensitive));
     QCOMPARE(DeviceInfo::guidFromMachineId(machineId), DeviceInfo::guidFromMachineId(machineId));
     QVERIFY(DeviceInfo::guidFromMachineId(machineId) != DeviceInfo::guidFromMachineId("other"));
 }

@@ -71,7 +71,8 @@ void TestLocalization::resolveLanguage_data()
 
     QTest::newRow("French system falls back to Arabic") << "" << QStringList{"fr-FR", "fr"} << "ar";
     QTest::newRow("no system languages") << "" << QStringList{} << "ar";
-    QTest::newRow("first supported system language") << "" << QStringList{"fr-FR", "de-AT", "en-US"} << "de";
+    QTest::newRow("first supported system language")
+        << "" << QStringList{"fr-FR", "de-AT", "en-US"} << "de";
     QTest::newRow("English system") << "" << QStringList{"en-GB"} << "en";
     QTest::newRow("stored de beats system") << "de" << QStringList{"en-US"} << "de";
     QTest::newRow("stored ar") << "ar" << QStringList{"de"} << "ar";
@@ -148,8 +149,8 @@ void TestLocalization::everyMessageIsTranslated()
     QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
 
     QProcess lupdate;
-    lupdate.start(QStringLiteral(TAVRIN_LUPDATE), {"-silent", "-locations", "none", "-extensions", "cpp,h,qml",
-                                                   source + "/src", "-ts", copy});
+    lupdate.start(QStringLiteral(TAVRIN_LUPDATE), {"-silent", "-locations", "none", "-extensions",
+                                                   "cpp,h,qml", source + "/src", "-ts", copy});
     QVERIFY(lupdate.waitForFinished(60000));
     QCOMPARE(lupdate.exitCode(), 0);
 
@@ -166,8 +167,8 @@ void TestLocalization::everyMessageIsTranslated()
         if (type == QLatin1String("obsolete") || type == QLatin1String("vanished"))
             continue;
         if (type == QLatin1String("unfinished") || translation.text().isEmpty())
-            missing << message.parentNode().firstChildElement("name").text() + ": "
-                           + message.firstChildElement("source").text();
+            missing << message.parentNode().firstChildElement("name").text() + ": " +
+                           message.firstChildElement("source").text();
     }
     QVERIFY2(missing.isEmpty(), qPrintable(missing.join('\n')));
 }

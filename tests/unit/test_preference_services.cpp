@@ -11,7 +11,8 @@ ChannelList entries(const QStringList &names)
 {
     ChannelList list;
     for (const QString &name : names)
-        list << (name == QLatin1String("<none>") ? QJsonObject{{"url", "u"}} : QJsonObject{{"name", name}});
+        list << (name == QLatin1String("<none>") ? QJsonObject{{"url", "u"}}
+                                                 : QJsonObject{{"name", name}});
     return list;
 }
 
@@ -19,7 +20,8 @@ QStringList namesOf(const ChannelList &list)
 {
     QStringList names;
     for (const ChannelEntry &entry : list)
-        names << (entry.contains("name") ? entry.value("name").toString() : QStringLiteral("<none>"));
+        names << (entry.contains("name") ? entry.value("name").toString()
+                                         : QStringLiteral("<none>"));
     return names;
 }
 
@@ -75,10 +77,10 @@ void TestPreferenceServices::applySort_data()
     QTest::newRow("added_asc keeps order") << bac << "added_asc" << bac;
     QTest::newRow("added_desc reverses") << bac << "added_desc" << QStringList{"c", "A", "b"};
     QTest::newRow("added_desc on empty") << QStringList{} << "added_desc" << QStringList{};
-    QTest::newRow("missing name counts as empty") << QStringList{"b", "<none>", "a"} << "name_asc"
-                                                  << QStringList{"<none>", "a", "b"};
-    QTest::newRow("accented letters after z") << QStringList{"é", "z", "a"} << "name_asc"
-                                              << QStringList{"a", "z", "é"};
+    QTest::newRow("missing name counts as empty")
+        << QStringList{"b", "<none>", "a"} << "name_asc" << QStringList{"<none>", "a", "b"};
+    QTest::newRow("accented letters after z")
+        << QStringList{"é", "z", "a"} << "name_asc" << QStringList{"a", "z", "é"};
 }
 
 void TestPreferenceServices::applySort()
@@ -105,14 +107,21 @@ void TestPreferenceServices::enumerationReading_data()
     QTest::addColumn<QString>("expected");
 
     QTest::newRow("stream absent") << "stream_mode" << std::optional<QString>() << "balanced";
-    QTest::newRow("stream lowLatency") << "stream_mode" << std::optional<QString>("lowLatency") << "lowLatency";
-    QTest::newRow("stream stability") << "stream_mode" << std::optional<QString>("stability") << "stability";
-    QTest::newRow("stream wrong case") << "stream_mode" << std::optional<QString>("LowLatency") << "balanced";
-    QTest::newRow("stream unknown") << "stream_mode" << std::optional<QString>("turbo") << "balanced";
+    QTest::newRow("stream lowLatency")
+        << "stream_mode" << std::optional<QString>("lowLatency") << "lowLatency";
+    QTest::newRow("stream stability")
+        << "stream_mode" << std::optional<QString>("stability") << "stability";
+    QTest::newRow("stream wrong case")
+        << "stream_mode" << std::optional<QString>("LowLatency") << "balanced";
+    QTest::newRow("stream unknown")
+        << "stream_mode" << std::optional<QString>("turbo") << "balanced";
     QTest::newRow("decoding absent") << "decoding_mode" << std::optional<QString>() << "auto";
-    QTest::newRow("decoding hardware") << "decoding_mode" << std::optional<QString>("hardware") << "hardware";
-    QTest::newRow("decoding software") << "decoding_mode" << std::optional<QString>("software") << "software";
-    QTest::newRow("decoding padded") << "decoding_mode" << std::optional<QString>(" software") << "auto";
+    QTest::newRow("decoding hardware")
+        << "decoding_mode" << std::optional<QString>("hardware") << "hardware";
+    QTest::newRow("decoding software")
+        << "decoding_mode" << std::optional<QString>("software") << "software";
+    QTest::newRow("decoding padded")
+        << "decoding_mode" << std::optional<QString>(" software") << "auto";
 }
 
 void TestPreferenceServices::enumerationReading()
@@ -122,9 +131,10 @@ void TestPreferenceServices::enumerationReading()
     QFETCH(QString, expected);
     if (stored)
         PlatformRegistry::instance().preferences()->setText(key, *stored);
-    const QString actual = key == QLatin1String("stream_mode")
-                               ? PlayerSettingsService::nameOf(PlayerSettingsService::getStreamMode())
-                               : PlayerSettingsService::nameOf(PlayerSettingsService::getDecodingMode());
+    const QString actual =
+        key == QLatin1String("stream_mode")
+            ? PlayerSettingsService::nameOf(PlayerSettingsService::getStreamMode())
+            : PlayerSettingsService::nameOf(PlayerSettingsService::getDecodingMode());
     QCOMPARE(actual, expected);
 }
 
@@ -143,7 +153,8 @@ void TestPreferenceServices::colourWriting()
     QFETCH(quint32, argb);
     QFETCH(QString, text);
     PlayerSettingsService::setSubtitleColor(argb);
-    QCOMPARE(PlatformRegistry::instance().preferences()->getText("sub_color"), std::optional<QString>(text));
+    QCOMPARE(PlatformRegistry::instance().preferences()->getText("sub_color"),
+             std::optional<QString>(text));
     QCOMPARE(PlayerSettingsService::loadAll()->textColor, QRgb(argb));
 }
 

@@ -62,7 +62,8 @@ void TestPreferenceStore::readingWithAnotherTypeYieldsNothing()
 void TestPreferenceStore::valuesSurviveReopening()
 {
     PreferenceStore::open(path())->setText("selected_locale", "de");
-    QCOMPARE(PreferenceStore::open(path())->getText("selected_locale"), std::optional<QString>("de"));
+    QCOMPARE(PreferenceStore::open(path())->getText("selected_locale"),
+             std::optional<QString>("de"));
 }
 
 void TestPreferenceStore::removeDeletesKey()
@@ -92,7 +93,8 @@ void TestPreferenceStore::unreadableFileIsMovedAside()
     file.write(content);
     file.close();
 
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("Preference store was unreadable; moved it to .*corrupt-"));
+    QTest::ignoreMessage(
+        QtInfoMsg, QRegularExpression("Preference store was unreadable; moved it to .*corrupt-"));
     auto store = PreferenceStore::open(path());
     QVERIFY(store);
     QCOMPARE(store->keys(), QStringList());
@@ -123,7 +125,9 @@ void TestPreferenceStore::concurrentUpdatesFromTwoConnectionsLoseNothing()
     auto second = PreferenceStore::open(path());
     auto increment = [](PreferenceStore *store) {
         for (int i = 0; i < kIncrements; ++i)
-            store->update("count", [](const QVariant &current) { return QVariant(current.toLongLong() + 1); });
+            store->update("count", [](const QVariant &current) {
+                return QVariant(current.toLongLong() + 1);
+            });
     };
     QFuture<void> a = QtConcurrent::run(increment, first.get());
     QFuture<void> b = QtConcurrent::run(increment, second.get());

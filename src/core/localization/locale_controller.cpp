@@ -2,7 +2,6 @@
 
 #include <QLocale>
 #include <QQmlEngine>
-
 #include <stdexcept>
 
 namespace {
@@ -16,14 +15,14 @@ QString languageCodeOf(const QString &name)
 
 const QStringList &LocaleController::supportedLanguages()
 {
-    static const QStringList languages{QStringLiteral("ar"), QStringLiteral("en"), QStringLiteral("de")};
+    static const QStringList languages{QStringLiteral("ar"), QStringLiteral("en"),
+                                       QStringLiteral("de")};
     return languages;
 }
 
 LocaleController::LocaleController(LocaleRepository repository, QObject *parent)
     : QObject(parent), m_repository(repository), m_systemLanguages(QLocale::system().uiLanguages())
-{
-}
+{}
 
 LocaleController *LocaleController::global()
 {

@@ -16,5 +16,6 @@ bool LocaleRepository::saveLocale(const QString &languageCode) const
     if (!preferences)
         return false;
     const QString key = QString::fromLatin1(kSelectedLocaleKey);
-    return languageCode.isEmpty() ? preferences->remove(key) : preferences->setText(key, languageCode);
+    return languageCode.isEmpty() ? preferences->remove(key)
+                                  : preferences->setText(key, languageCode);
 }
