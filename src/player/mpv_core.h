@@ -20,6 +20,9 @@ public:
     MpvCore &operator=(const MpvCore &) = delete;
 
     mpv_handle *handle() const { return m_handle; }
+    // Called from any thread once a render context exists: until then the instance decodes no
+    // video, so no frame is lost before a surface can show it.
+    void attachVideoOutput();
     // Completes once the handle has been destroyed.
     QFuture<void> destroyed() const { return m_destroyedFuture; }
 

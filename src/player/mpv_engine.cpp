@@ -4,7 +4,10 @@
 
 #include <mpv/client.h>
 
+#include <QDir>
+#include <QFile>
 #include <QMetaObject>
+#include <QStandardPaths>
 
 #include <clocale>
 
@@ -66,6 +69,13 @@ qint64 integerValue(const mpv_node &map, const char *key)
     return value && value->format == MPV_FORMAT_INT64 ? value->u.int64 : 0;
 }
 
+QString streamCacheDirectory()
+{
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
+        + QStringLiteral("/stream-cache");
+    return QDir().mkpath(directory) ? directory : QString();
+}
+
 template<typename T, typename Signal>
 void assign(MpvEngine *engine, T &member, const T &value, Signal changed)
 {
@@ -88,15 +98,18 @@ MpvEngine::MpvEngine(qint64 bufferBytes, QObject *parent) : QObject(parent)
     }
     m_core = std::make_shared<MpvCore>(handle);
     setCreateOptions(bufferBytes);
+    if (m_creationError.isEmpty()) {
+        if (const int error = mpv_initialize(handle); error < 0)
+            m_creationError = QStringLiteral("Failed to initialise the playback engine: %1")
+                                  .arg(mpv_error_string(error));
+    }
+    if (!m_creationError.isEmpty()) {
+        m_core.reset();
+        return;
+    }
     mpv_request_log_messages(handle, kLogLevel);
     observeProperties();
     mpv_set_wakeup_callback(handle, &MpvEngine::wakeUp, this);
-    if (const int error = mpv_initialize(handle); error < 0) {
-        m_creationError =
-            QStringLiteral("Failed to initialise the playback engine: %1").arg(mpv_error_string(error));
-        mpv_set_wakeup_callback(handle, nullptr, nullptr);
-        m_core.reset();
-    }
 }
 
 MpvEngine::~MpvEngine()
@@ -127,7 +140,6 @@ void MpvEngine::setCreateOptions(qint64 bufferBytes)
         {"cache-on-disk", "yes"},
         {"hr-seek", "yes"},
         {"hr-seek-framedrop", "no"},
-        {"subs-fallback", "yes"},
         {"subs-with-matching-audio", "yes"},
         {"osc", "no"},
         {"osd-level", "0"},
@@ -143,8 +155,19 @@ void MpvEngine::setCreateOptions(qint64 bufferBytes)
         {"input-vo-keyboard", "no"},
     };
     mpv_handle *handle = m_core->handle();
-    for (const auto &[name, value] : options)
-        mpv_set_option_string(handle, name, value.constData());
+    for (const auto &[name, value] : options) {
+        if (const int error = mpv_set_option_string(handle, name, value.constData()); error < 0) {
+            m_creationError = QStringLiteral("Failed to set the engine option %1: %2")
+                                  .arg(QString::fromLatin1(name), mpv_error_string(error));
+            return;
+        }
+    }
+    // "cache-on-disk" needs a directory; without one libmpv keeps no cache at all.
+    const QString cacheDirectory = streamCacheDirectory();
+    if (!cacheDirectory.isEmpty())
+        mpv_set_option_string(handle, "cache-dir", QFile::encodeName(cacheDirectory).constData());
+    // Came with libmpv 0.36; older versions reject it, which is no reason to fail.
+    mpv_set_option_string(handle, "subs-fallback", "yes");
     const QByteArray audioOutput = qgetenv(kAudioOutputVariable);
     if (!audioOutput.isEmpty())
         mpv_set_option_string(handle, "ao", audioOutput.constData());
@@ -304,15 +327,6 @@ QFuture<void> MpvEngine::release()
     return destroyed;
 }
 
-void MpvEngine::attachVideoOutput()
-{
-    if (!m_core)
-        return;
-    mpv_handle *handle = m_core->handle();
-    mpv_set_property_string(handle, "vo", "libmpv");
-    mpv_set_property_string(handle, "vid", "auto");
-}
-
 void MpvEngine::wakeUp(void *context)
 {
     // Runs on a libmpv thread: only hand over to the engine's own thread.
@@ -336,7 +350,7 @@ void MpvEngine::handleEvent(const mpv_event &event)
 {
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE:
-        handlePropertyChange(*static_cast<mpv_event_property *>(event.data));
+        handlePropertyChange(event.reply_userdata, *static_cast<mpv_event_property *>(event.data));
         break;
     case MPV_EVENT_LOG_MESSAGE:
         handleLogMessage(*static_cast<mpv_event_log_message *>(event.data));
@@ -352,10 +366,10 @@ void MpvEngine::handleEvent(const mpv_event &event)
     }
 }
 
-void MpvEngine::handlePropertyChange(const mpv_event_property &property)
+void MpvEngine::handlePropertyChange(uint64_t id, const mpv_event_property &property)
 {
     const bool present = property.format != MPV_FORMAT_NONE;
-    switch (static_cast<Observed>(property.reply_userdata)) {
+    switch (static_cast<Observed>(id)) {
     case Observed::timePos:
         assign(this, m_position, present ? *static_cast<double *>(property.data) : 0.0,
                &MpvEngine::positionChanged);

@@ -77,8 +77,6 @@ public:
     QFuture<void> release();
     // The instance, for a surface's render context; null once released.
     MpvCorePtr core() const { return m_core; }
-    // Called by a surface once its render context exists: from then on video is decoded.
-    void attachVideoOutput();
 
     bool isPlaying() const { return m_playing; }
     bool isBuffering() const { return m_buffering; }
@@ -117,7 +115,7 @@ private:
     void setCreateOptions(qint64 bufferBytes);
     void observeProperties();
     void handleEvent(const mpv_event &event);
-    void handlePropertyChange(const mpv_event_property &property);
+    void handlePropertyChange(uint64_t id, const mpv_event_property &property);
     void handleLogMessage(const mpv_event_log_message &message);
     void handleFileStart();
     void handleFileEnd(int error);

@@ -1,0 +1,120 @@
+#include "player/gl_video_renderer.h"
+
+#include "player/gl_video_item.h"
+
+#include <mpv/render_gl.h>
+
+#include <QCoreApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+
+GlVideoRenderer::GlVideoRenderer(GlVideoItem *item) : m_item(item) {}
+
+GlVideoRenderer::~GlVideoRenderer()
+{
+    freeContext();
+}
+
+QOpenGLFramebufferObject *GlVideoRenderer::createFramebufferObject(const QSize &size)
+{
+    return new QOpenGLFramebufferObject(size);
+}
+
+void GlVideoRenderer::synchronize(QQuickFramebufferObject *item)
+{
+    auto *video = static_cast<GlVideoItem *>(item);
+    m_window = video->window();
+    if (video->core() == m_core)
+        return;
+    freeContext();
+    m_core = video->core();
+    m_frameReported = false;
+}
+
+void GlVideoRenderer::render()
+{
+    if (!m_context && m_core)
+        createContext();
+    QOpenGLFramebufferObject *target = framebufferObject();
+    m_window->beginExternalCommands();
+    if (!m_context) {
+        QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
+        target->bind();
+        gl->glClearColor(0, 0, 0, 1);
+        gl->glClear(GL_COLOR_BUFFER_BIT);
+        m_window->endExternalCommands();
+        return;
+    }
+    const bool newFrame = mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME;
+    mpv_opengl_fbo fbo{int(target->handle()), target->width(), target->height(), 0};
+    // The framebuffer object is already the right way up for Qt Quick.
+    int flipY = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(m_context, params);
+    m_window->endExternalCommands();
+    if (newFrame)
+        reportFirstFrame();
+}
+
+void GlVideoRenderer::createContext()
+{
+    mpv_opengl_init_params glInit{&GlVideoRenderer::procAddress, nullptr};
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_API_TYPE, const_cast<char *>(MPV_RENDER_API_TYPE_OPENGL)},
+        {MPV_RENDER_PARAM_OPENGL_INIT_PARAMS, &glInit},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    if (mpv_render_context_create(&m_context, m_core->handle(), params) < 0) {
+        m_context = nullptr;
+        return;
+    }
+    mpv_render_context_set_update_callback(m_context, &GlVideoRenderer::requestUpdate, this);
+    m_core->attachVideoOutput();
+}
+
+void GlVideoRenderer::freeContext()
+{
+    // Before the core reference goes: the handle must outlive its render context.
+    if (m_context)
+        mpv_render_context_free(m_context);
+    m_context = nullptr;
+    m_core.reset();
+}
+
+void GlVideoRenderer::reportFirstFrame()
+{
+    if (m_frameReported)
+        return;
+    m_frameReported = true;
+    QMetaObject::invokeMethod(
+        qApp,
+        [item = m_item] {
+            if (item)
+                emit item->frameRendered();
+        },
+        Qt::QueuedConnection);
+}
+
+void GlVideoRenderer::requestUpdate(void *context)
+{
+    // Runs on a libmpv thread: ask the GUI thread for a new frame and nothing more.
+    QMetaObject::invokeMethod(
+        qApp,
+        [item = static_cast<GlVideoRenderer *>(context)->m_item] {
+            if (item)
+                item->update();
+        },
+        Qt::QueuedConnection);
+}
+
+void *GlVideoRenderer::procAddress(void *, const char *name)
+{
+    QOpenGLContext *context = QOpenGLContext::currentContext();
+    return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "player/mpv_core.h"
+
+#include <QPointer>
+#include <QQuickFramebufferObject>
+
+class GlVideoItem;
+class QQuickWindow;
+struct mpv_render_context;
+
+// The render-thread half of GlVideoItem: creates, uses and frees libmpv's OpenGL render context,
+// always with the scene graph's OpenGL context current.
+class GlVideoRenderer : public QQuickFramebufferObject::Renderer
+{
+public:
+    explicit GlVideoRenderer(GlVideoItem *item);
+    ~GlVideoRenderer() override;
+
+protected:
+    QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override;
+    void synchronize(QQuickFramebufferObject *item) override;
+    void render() override;
+
+private:
+    static void requestUpdate(void *context);
+    static void *procAddress(void *context, const char *name);
+    void createContext();
+    void freeContext();
+    void reportFirstFrame();
+
+    // Guarded, because the item may go away on the GUI thread while this renderer lives on.
+    const QPointer<GlVideoItem> m_item;
+    QQuickWindow *m_window = nullptr;
+    MpvCorePtr m_core;
+    mpv_render_context *m_context = nullptr;
+    bool m_frameReported = false;
+};

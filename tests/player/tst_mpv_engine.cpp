@@ -1,0 +1,344 @@
+#include "player/failure_debouncer.h"
+#include "player/mpv_engine.h"
+#include "player/playback_error.h"
+#include "player/playback_tuning.h"
+#include "player/recovery_policy.h"
+#include "support/stream_server.h"
+
+#include <QDir>
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <clocale>
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kPlaybackTimeoutMs = 20000;
+constexpr qint64 kCutOffset = 400000; // a little more than half of the clip
+
+QStringList libmpvThreads()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly)) {
+            const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+            if (name.startsWith(QLatin1String("mpv/")))
+                names << name;
+        }
+    }
+    return names;
+}
+
+// An engine wired the way the player wires it: error lines through the debouncer, and the end
+// of a live stream counted as a failure.
+struct Playback
+{
+    explicit Playback(StreamMode streamMode = StreamMode::balanced)
+        : engine(PlaybackTuning::bufferBytes(streamMode)),
+          debouncer([this] { return engine.isPlaying(); })
+    {
+        QObject::connect(&engine, &MpvEngine::errorOccurred, &debouncer,
+                         &FailureDebouncer::addError);
+        QObject::connect(&engine, &MpvEngine::endOfFileChanged, &debouncer, [this](bool ended) {
+            if (ended && live)
+                debouncer.addLiveStreamEnd();
+        });
+        QObject::connect(&debouncer, &FailureDebouncer::failed, &debouncer,
+                         [this](const QString &text) { failures << text; });
+    }
+
+    // ffmpeg sends its log lines (HTTP status, refused connections) only to the libmpv instance
+    // created first among those alive, so an engine is gone before the next one starts.
+    ~Playback()
+    {
+        const QFuture<void> destroyed = engine.release();
+        QVERIFY(QTest::qWaitFor([&destroyed] { return destroyed.isFinished(); },
+                                kPlaybackTimeoutMs));
+    }
+
+    void open(const QUrl &url, const QString &userAgent = RecoveryPolicy::kBrowserUserAgent)
+    {
+        engine.open(url.toString(), {{QStringLiteral("User-Agent"), userAgent}});
+    }
+
+    bool waitForFailure()
+    {
+        return QTest::qWaitFor([this] { return !failures.isEmpty(); }, kPlaybackTimeoutMs);
+    }
+    bool waitForRunning()
+    {
+        return QTest::qWaitFor([this] { return engine.position() > 0.5; }, kPlaybackTimeoutMs);
+    }
+
+    MpvEngine engine;
+    FailureDebouncer debouncer;
+    QStringList failures;
+    bool live = true;
+};
+
+} // namespace
+
+class TestMpvEngine : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void tuningReadsBackFromTheInstance_data();
+    void tuningReadsBackFromTheInstance();
+    void createOptionsReadBack_data();
+    void createOptionsReadBack();
+    void playsLoopbackStreams_data();
+    void playsLoopbackStreams();
+    void classifiesRealFailures_data();
+    void classifiesRealFailures();
+    void stalledSourceLeavesTheEngineBuffering();
+    void fallbackUserAgentGetsPastARejectingServer();
+    void playlistCannotReachLocalFiles();
+    void releaseLeavesNoLibmpvThread();
+
+private:
+    std::unique_ptr<StreamServer> m_server;
+};
+
+void TestMpvEngine::init()
+{
+    m_server = std::make_unique<StreamServer>(QStringLiteral(TAVRIN_TEST_MEDIA_DIR));
+}
+
+void TestMpvEngine::tuningReadsBackFromTheInstance_data()
+{
+    QTest::addColumn<StreamMode>("streamMode");
+    QTest::addColumn<DecodingMode>("decoding");
+    QTest::addColumn<QString>("hwdec");
+    QTest::addColumn<QString>("readAhead");
+    QTest::addColumn<QString>("bufferBytes");
+
+    QTest::newRow("balanced, auto") << StreamMode::balanced << DecodingMode::auto_ << "auto"
+                                    << "8" << "33554432";
+    QTest::newRow("stability, hardware") << StreamMode::stability << DecodingMode::hardware
+                                         << "auto-safe" << "15" << "67108864";
+    QTest::newRow("lowLatency, software") << StreamMode::lowLatency << DecodingMode::software
+                                          << "no" << "2" << "4194304";
+    QTest::newRow("balanced, hardware") << StreamMode::balanced << DecodingMode::hardware
+                                        << "auto-safe" << "8" << "33554432";
+}
+
+void TestMpvEngine::tuningReadsBackFromTheInstance()
+{
+    QFETCH(StreamMode, streamMode);
+    QFETCH(DecodingMode, decoding);
+
+    MpvEngine engine(PlaybackTuning::bufferBytes(streamMode));
+    QVERIFY2(engine.isValid(), qPrintable(engine.creationError()));
+    engine.applyTuning(decoding, streamMode);
+
+    QTEST(engine.mpvProperty(QStringLiteral("hwdec")), "hwdec");
+    QTEST(engine.mpvProperty(QStringLiteral("demuxer-readahead-secs")).section('.', 0, 0),
+          "readAhead");
+    QTEST(engine.mpvProperty(QStringLiteral("demuxer-max-bytes")), "bufferBytes");
+    QTEST(engine.mpvProperty(QStringLiteral("demuxer-max-back-bytes")), "bufferBytes");
+}
+
+void TestMpvEngine::createOptionsReadBack_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("no video output until a surface attaches") << "vo" << "null";
+    QTest::newRow("no video decoding until a surface attaches") << "vid" << "no";
+    QTest::newRow("audio output from the environment") << "ao" << "null";
+    QTest::newRow("keeps the last frame") << "keep-open" << "yes";
+    QTest::newRow("starts idle") << "idle" << "yes";
+    QTest::newRow("no youtube-dl hook") << "ytdl" << "no";
+    QTest::newRow("no key bindings") << "input-default-bindings" << "no";
+    QTest::newRow("network timeout") << "network-timeout" << "5.000000";
+    QTest::newRow("libmpv draws no subtitles") << "sub-visibility" << "no";
+    QTest::newRow("disk cache") << "cache-on-disk" << "yes";
+    QTest::newRow("playlist protocols, no local files")
+        << "demuxer-lavf-o"
+        << "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
+           "protocol_whitelist=udp,rtp,tcp,tls,data,http,https,crypto";
+}
+
+void TestMpvEngine::createOptionsReadBack()
+{
+    QFETCH(QString, name);
+
+    MpvEngine engine(PlaybackTuning::bufferBytes(StreamMode::balanced));
+    QVERIFY2(engine.isValid(), qPrintable(engine.creationError()));
+    QTEST(engine.mpvProperty(name), "expected");
+}
+
+void TestMpvEngine::playsLoopbackStreams_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("audioTracks");
+
+    // Two pseudo tracks ("auto", "no") come before the stream's own.
+    QTest::newRow("MPEG-TS") << "/stream.ts" << 3;
+    QTest::newRow("HLS") << "/hls/index.m3u8" << 3;
+    QTest::newRow("sound only") << "/audio.ts" << 3;
+}
+
+void TestMpvEngine::playsLoopbackStreams()
+{
+    QFETCH(QString, path);
+
+    Playback playback;
+    QSignalSpy playing(&playback.engine, &MpvEngine::playingChanged);
+    playback.open(m_server->url(path));
+
+    QCOMPARE(playing.size(), 1);
+    QVERIFY(playback.engine.isPlaying());
+    QVERIFY(playback.waitForRunning());
+    QVERIFY(!playback.engine.isBuffering());
+    QCOMPARE(playing.size(), 1);
+    QVERIFY(playback.engine.duration() > 5);
+    QTEST(int(playback.engine.audioTracks().size()), "audioTracks");
+    QCOMPARE(playback.engine.audioTracks().first(), MediaTrack::automatic());
+    QVERIFY(playback.failures.isEmpty());
+    for (const StreamServer::Request &request : m_server->requests())
+        QCOMPARE(request.header("User-Agent"), QByteArray(RecoveryPolicy::kBrowserUserAgent));
+}
+
+void TestMpvEngine::classifiesRealFailures_data()
+{
+    QTest::addColumn<StreamServer::Faults>("faults");
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<PlaybackErrorCode>("code");
+    QTest::addColumn<QString>("line");
+
+    const auto status = [](int code) {
+        StreamServer::Faults faults;
+        faults.status = code;
+        return faults;
+    };
+    StreamServer::Faults cut;
+    cut.dropAfterBytes = kCutOffset;
+    StreamServer::Faults rejectingBrowsers;
+    rejectingBrowsers.rejectedUserAgent = "Mozilla";
+
+    QTest::newRow("401") << status(401) << false << PlaybackErrorCode::authFailed
+                         << "http: HTTP error 401 Unauthorized";
+    QTest::newRow("403") << status(403) << false << PlaybackErrorCode::authFailed
+                         << "http: HTTP error 403 Forbidden";
+    QTest::newRow("404") << status(404) << false << PlaybackErrorCode::streamOffline
+                         << "http: HTTP error 404 Not Found";
+    QTest::newRow("500") << status(500) << false << PlaybackErrorCode::unknown
+                         << "http: HTTP error 500 Internal Server Error";
+    QTest::newRow("refused") << StreamServer::Faults() << true
+                             << PlaybackErrorCode::serverUnreachable << "Connection refused";
+    QTest::newRow("User-Agent rejected") << rejectingBrowsers << false
+                                         << PlaybackErrorCode::authFailed << "HTTP error 403";
+    QTest::newRow("live source cut") << cut << false << PlaybackErrorCode::unknown
+                                     << FailureDebouncer::kLiveStreamEndedText;
+}
+
+void TestMpvEngine::classifiesRealFailures()
+{
+    QFETCH(StreamServer::Faults, faults);
+    QFETCH(bool, refused);
+    QFETCH(QString, line);
+
+    m_server->setFaults(faults);
+    Playback playback;
+    playback.open(refused ? StreamServer::refusedUrl() : m_server->transportStreamUrl());
+
+    QVERIFY(playback.waitForFailure());
+    QCOMPARE(playback.failures.size(), 1);
+    const QString failure = playback.failures.first();
+    QVERIFY2(failure.contains(line), qPrintable(failure));
+    QVERIFY(!playback.engine.isPlaying());
+    QTEST(classifyErrorCode(failure), "code");
+}
+
+void TestMpvEngine::stalledSourceLeavesTheEngineBuffering()
+{
+    StreamServer::Faults stall;
+    stall.stallAfterBytes = kCutOffset;
+    m_server->setFaults(stall);
+    Playback playback;
+    playback.open(m_server->transportStreamUrl());
+
+    QVERIFY(playback.waitForRunning());
+    // libmpv reconnects on its own and reports no failure while it hopes: the player's
+    // buffering time-out is what ends this.
+    QVERIFY(QTest::qWaitFor([&] { return playback.engine.isBuffering(); }, kPlaybackTimeoutMs));
+    QVERIFY(playback.engine.isPlaying());
+    QVERIFY(!playback.engine.isEndOfFile());
+    QVERIFY(playback.failures.isEmpty());
+}
+
+void TestMpvEngine::fallbackUserAgentGetsPastARejectingServer()
+{
+    StreamServer::Faults rejectingBrowsers;
+    rejectingBrowsers.rejectedUserAgent = "Mozilla";
+    m_server->setFaults(rejectingBrowsers);
+    RecoveryPolicy policy;
+
+    auto first = std::make_unique<Playback>();
+    first->open(m_server->transportStreamUrl(), policy.userAgent());
+    QVERIFY(first->waitForFailure());
+    const RecoveryStep step = policy.next(classifyErrorCode(first->failures.first()));
+    QCOMPARE(step.action, RecoveryAction::otherUserAgent);
+    first.reset();
+
+    Playback second;
+    second.open(m_server->transportStreamUrl(), policy.userAgent());
+    QVERIFY(second.waitForRunning());
+    QCOMPARE(m_server->requests().last().header("User-Agent"),
+             QByteArray(RecoveryPolicy::kFallbackUserAgent));
+}
+
+void TestMpvEngine::playlistCannotReachLocalFiles()
+{
+    const QString segment = QStringLiteral(TAVRIN_TEST_MEDIA_DIR "/hls/segment0.ts");
+    m_server->addDocument("/local.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n"
+                                         "#EXTINF:1.0,\nfile://"
+                                             + segment.toUtf8() + "\n#EXT-X-ENDLIST\n");
+    Playback playback;
+    playback.live = false;
+    QStringList lines;
+    connect(&playback.engine, &MpvEngine::logMessage, this,
+            [&lines](const QString &, const QString &, const QString &text) { lines << text; });
+    playback.open(m_server->url(QStringLiteral("/local.m3u8")));
+
+    QVERIFY(playback.waitForFailure());
+    QCOMPARE(playback.engine.position(), 0.0);
+    QVERIFY2(lines.join('\n').contains(QLatin1String("not on whitelist")),
+             qPrintable(lines.join('\n')));
+}
+
+void TestMpvEngine::releaseLeavesNoLibmpvThread()
+{
+    auto playback = std::make_unique<Playback>();
+    playback->open(m_server->transportStreamUrl());
+    QVERIFY(playback->waitForRunning());
+    QVERIFY(!libmpvThreads().isEmpty());
+
+    QFutureWatcher<void> watcher;
+    QSignalSpy released(&watcher, &QFutureWatcher<void>::finished);
+    watcher.setFuture(playback->engine.release());
+    playback.reset();
+
+    QVERIFY(released.wait(kPlaybackTimeoutMs));
+    // The destroying thread ends just after it completed the future.
+    QTRY_COMPARE_WITH_TIMEOUT(libmpvThreads(), QStringList(), kPlaybackTimeoutMs);
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    TestMpvEngine test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_mpv_engine.moc"
