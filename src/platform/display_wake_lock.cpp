@@ -5,7 +5,6 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
-
 #include <optional>
 
 namespace {
@@ -39,10 +38,9 @@ public:
 private:
     static QDBusMessage call(const char *method)
     {
-        return QDBusMessage::createMethodCall(QString::fromLatin1(kService),
-                                              QString::fromLatin1(kPath),
-                                              QString::fromLatin1(kInterface),
-                                              QString::fromLatin1(method));
+        return QDBusMessage::createMethodCall(
+            QString::fromLatin1(kService), QString::fromLatin1(kPath),
+            QString::fromLatin1(kInterface), QString::fromLatin1(method));
     }
 
     void inhibit()

@@ -4,7 +4,6 @@
 
 #include <QObject>
 #include <QStringList>
-
 #include <chrono>
 #include <functional>
 #include <memory>

@@ -2,13 +2,12 @@
 
 #include "player/gl_video_item.h"
 
-#include <mpv/render_gl.h>
-
 #include <QCoreApplication>
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <mpv/render_gl.h>
 
 GlVideoRenderer::GlVideoRenderer(GlVideoItem *item) : m_item(item) {}
 

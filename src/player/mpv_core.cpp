@@ -1,7 +1,6 @@
 #include "player/mpv_core.h"
 
 #include <mpv/client.h>
-
 #include <thread>
 
 namespace {

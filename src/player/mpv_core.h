@@ -2,7 +2,6 @@
 
 #include <QFuture>
 #include <QPromise>
-
 #include <memory>
 
 struct mpv_handle;

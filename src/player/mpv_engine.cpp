@@ -2,14 +2,12 @@
 
 #include "player/playback_tuning.h"
 
-#include <mpv/client.h>
-
 #include <QDir>
 #include <QFile>
 #include <QMetaObject>
 #include <QStandardPaths>
-
 #include <clocale>
+#include <mpv/client.h>
 
 namespace {
 
@@ -19,11 +17,11 @@ constexpr auto kLogLevel = "warn";
 // Local files stay out: an address from a remote playlist must not read the user's disk.
 constexpr auto kLavfOptions = "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
                               "protocol_whitelist=[udp,rtp,tcp,tls,data,http,https,crypto]";
-const QStringList kErrorPrefixes{QStringLiteral("file"), QStringLiteral("vd"),
-                                 QStringLiteral("ad"), QStringLiteral("cplayer"),
-                                 QStringLiteral("stream")};
+const QStringList kErrorPrefixes{QStringLiteral("file"), QStringLiteral("vd"), QStringLiteral("ad"),
+                                 QStringLiteral("cplayer"), QStringLiteral("stream")};
 
-enum class Observed : uint64_t {
+enum class Observed : uint64_t
+{
     timePos = 1,
     duration,
     coreIdle,
@@ -71,8 +69,8 @@ qint64 integerValue(const mpv_node &map, const char *key)
 
 QString streamCacheDirectory()
 {
-    const QString directory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-        + QStringLiteral("/stream-cache");
+    const QString directory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                              QStringLiteral("/stream-cache");
     return QDir().mkpath(directory) ? directory : QString();
 }
 
@@ -299,8 +297,7 @@ bool MpvEngine::setMpvProperty(const QString &name, const QString &value)
     if (!m_core)
         return false;
     return mpv_set_property_string(m_core->handle(), name.toUtf8().constData(),
-                                   value.toUtf8().constData())
-        >= 0;
+                                   value.toUtf8().constData()) >= 0;
 }
 
 QString MpvEngine::mpvProperty(const QString &name) const
@@ -482,8 +479,8 @@ void MpvEngine::updatePlaybackState()
 
 void MpvEngine::resetSelectedTracks()
 {
-    if (m_currentAudioTrack == MediaTrack::automatic()
-        && m_currentSubtitleTrack == MediaTrack::automatic())
+    if (m_currentAudioTrack == MediaTrack::automatic() &&
+        m_currentSubtitleTrack == MediaTrack::automatic())
         return;
     m_currentAudioTrack = MediaTrack::automatic();
     m_currentSubtitleTrack = MediaTrack::automatic();

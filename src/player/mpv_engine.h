@@ -9,7 +9,6 @@
 #include <QSize>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
 #include <atomic>
 
 struct mpv_event;

@@ -1,7 +1,6 @@
 #include "player/playback_error.h"
 
 #include <QCoreApplication>
-
 #include <utility>
 
 namespace {
@@ -53,23 +52,26 @@ PlaybackErrorMessage classifyError(std::optional<PlaybackErrorCode> code)
     case PlaybackErrorCode::authFailed:
         return {PlaybackError::tr("Subscription issue"),
                 PlaybackError::tr("Your playlist credentials were rejected — it may have expired. "
-                           "Check your subscription or contact your provider.")};
+                                  "Check your subscription or contact your provider.")};
     case PlaybackErrorCode::playlistExpired:
-        return {PlaybackError::tr("Playlist expired"),
-                PlaybackError::tr("This playlist's subscription has expired. Contact your provider to "
-                           "renew it.")};
+        return {
+            PlaybackError::tr("Playlist expired"),
+            PlaybackError::tr("This playlist's subscription has expired. Contact your provider to "
+                              "renew it.")};
     case PlaybackErrorCode::streamOffline:
         return {PlaybackError::tr("Channel unavailable"),
                 PlaybackError::tr("This channel or stream isn't available right now. It may be "
-                           "temporarily offline.")};
+                                  "temporarily offline.")};
     case PlaybackErrorCode::decoderFailed:
-        return {PlaybackError::tr("Playback engine issue"),
-                PlaybackError::tr("The video decoder had trouble with this stream. Trying an alternate "
-                           "playback mode automatically.")};
+        return {
+            PlaybackError::tr("Playback engine issue"),
+            PlaybackError::tr("The video decoder had trouble with this stream. Trying an alternate "
+                              "playback mode automatically.")};
     case PlaybackErrorCode::serverUnreachable:
-        return {PlaybackError::tr("Server unreachable"),
-                PlaybackError::tr("Couldn't reach the streaming server. Check your connection or try "
-                           "again in a moment.")};
+        return {
+            PlaybackError::tr("Server unreachable"),
+            PlaybackError::tr("Couldn't reach the streaming server. Check your connection or try "
+                              "again in a moment.")};
     case PlaybackErrorCode::networkTimeout:
         return {PlaybackError::tr("Connection problem"),
                 PlaybackError::tr("Check your internet connection and try again.")};
@@ -77,6 +79,7 @@ PlaybackErrorMessage classifyError(std::optional<PlaybackErrorCode> code)
     case PlaybackErrorCode::unknown:
         break;
     }
-    return {PlaybackError::tr("Unable to play this stream"),
-            PlaybackError::tr("The stream might be offline or requires a better internet connection.")};
+    return {
+        PlaybackError::tr("Unable to play this stream"),
+        PlaybackError::tr("The stream might be offline or requires a better internet connection.")};
 }

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // The kind of a playback failure, classified from its text.
-enum class PlaybackErrorCode {
+enum class PlaybackErrorCode
+{
     authFailed,
     playlistExpired,
     streamOffline,

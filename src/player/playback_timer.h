@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QTimer>
-
 #include <chrono>
 
 // The timer the player's failure detectors run on. Tests put in a subclass driven by a clock of

@@ -40,8 +40,8 @@ void RecoveryPolicy::reset()
 
 bool RecoveryPolicy::takeBlackFrameFallback(DecodingMode userMode, bool playing, bool hasPicture)
 {
-    if (m_blackFrameFallbackDone || !playing || hasPicture
-        || decodingInForce(userMode) == DecodingMode::software)
+    if (m_blackFrameFallbackDone || !playing || hasPicture ||
+        decodingInForce(userMode) == DecodingMode::software)
         return false;
     m_blackFrameFallbackDone = true;
     m_decodingOverride = DecodingMode::software;
@@ -50,6 +50,6 @@ bool RecoveryPolicy::takeBlackFrameFallback(DecodingMode userMode, bool playing,
 
 bool RecoveryPolicy::isNetworkLike(PlaybackErrorCode code)
 {
-    return code == PlaybackErrorCode::networkTimeout || code == PlaybackErrorCode::serverUnreachable
-        || code == PlaybackErrorCode::unknown;
+    return code == PlaybackErrorCode::networkTimeout ||
+           code == PlaybackErrorCode::serverUnreachable || code == PlaybackErrorCode::unknown;
 }

@@ -4,13 +4,13 @@
 #include "services/player_modes.h"
 
 #include <QString>
-
 #include <array>
 #include <chrono>
 #include <optional>
 
 // What the player does about one failure.
-enum class RecoveryAction {
+enum class RecoveryAction
+{
     backoffReconnect, // reopen after `delay`
     softwareDecoder,  // reopen now with software decoding
     otherUserAgent,   // reopen now with the fallback User-Agent
@@ -43,8 +43,10 @@ public:
 
     // Decides the next step for a failure of kind `code` and moves the escalation on.
     RecoveryStep next(PlaybackErrorCode code);
-    // Playback started: the next failure starts the escalation from the beginning, but the
-    // forced decoding and User-Agent stay for this stream.
+    // Playback really runs (the engine plays and no longer buffers): the next failure starts
+    // the escalation from the beginning, but the forced decoding and User-Agent stay for this
+    // stream. Not on the engine's "playing", which it reports as soon as a stream is opened:
+    // the escalation would then start over at every reopen and never reach the error card.
     void playbackStarted();
     // A channel switch or the Retry button: everything back to the start.
     void reset();

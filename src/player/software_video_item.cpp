@@ -1,9 +1,8 @@
 #include "player/software_video_item.h"
 
-#include <mpv/render.h>
-
 #include <QPainter>
 #include <QQuickWindow>
+#include <mpv/render.h>
 
 namespace {
 // mpv writes red, green, blue and a byte it leaves at 0; Qt's RGBX wants that byte at 0xFF.

@@ -21,9 +21,19 @@ class VideoSurface : public QQuickItem
     Q_PROPERTY(bool frameShown READ isFrameShown NOTIFY firstFrameRendered)
 
 public:
-    enum class Fit { Contain, Cover, Fill };
+    enum class Fit
+    {
+        Contain,
+        Cover,
+        Fill
+    };
     Q_ENUM(Fit)
-    enum class Backend { Undecided, OpenGL, Software };
+    enum class Backend
+    {
+        Undecided,
+        OpenGL,
+        Software
+    };
     Q_ENUM(Backend)
 
     explicit VideoSurface(QQuickItem *parent = nullptr);

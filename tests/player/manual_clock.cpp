@@ -46,8 +46,8 @@ ManualClock::Timer *ManualClock::nextDue(std::chrono::milliseconds until) const
 {
     Timer *next = nullptr;
     for (Timer *timer : m_timers)
-        if (timer->m_active && timer->m_deadline <= until
-            && (!next || timer->m_deadline < next->m_deadline))
+        if (timer->m_active && timer->m_deadline <= until &&
+            (!next || timer->m_deadline < next->m_deadline))
             next = timer;
     return next;
 }

@@ -3,7 +3,6 @@
 #include "player/playback_timer.h"
 
 #include <QList>
-
 #include <chrono>
 #include <memory>
 

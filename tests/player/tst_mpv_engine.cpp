@@ -9,7 +9,6 @@
 #include <QFutureWatcher>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <clocale>
 #include <memory>
 
@@ -58,8 +57,8 @@ struct Playback
     ~Playback()
     {
         const QFuture<void> destroyed = engine.release();
-        QVERIFY(QTest::qWaitFor([&destroyed] { return destroyed.isFinished(); },
-                                kPlaybackTimeoutMs));
+        QVERIFY(
+            QTest::qWaitFor([&destroyed] { return destroyed.isFinished(); }, kPlaybackTimeoutMs));
     }
 
     void open(const QUrl &url, const QString &userAgent = RecoveryPolicy::kBrowserUserAgent)
@@ -121,13 +120,20 @@ void TestMpvEngine::tuningReadsBackFromTheInstance_data()
     QTest::addColumn<QString>("bufferBytes");
 
     QTest::newRow("balanced, auto") << StreamMode::balanced << DecodingMode::auto_ << "auto"
-                                    << "8" << "33554432";
-    QTest::newRow("stability, hardware") << StreamMode::stability << DecodingMode::hardware
-                                         << "auto-safe" << "15" << "67108864";
-    QTest::newRow("lowLatency, software") << StreamMode::lowLatency << DecodingMode::software
-                                          << "no" << "2" << "4194304";
-    QTest::newRow("balanced, hardware") << StreamMode::balanced << DecodingMode::hardware
-                                        << "auto-safe" << "8" << "33554432";
+                                    << "8"
+                                    << "33554432";
+    QTest::newRow("stability, hardware")
+        << StreamMode::stability << DecodingMode::hardware << "auto-safe"
+        << "15"
+        << "67108864";
+    QTest::newRow("lowLatency, software")
+        << StreamMode::lowLatency << DecodingMode::software << "no"
+        << "2"
+        << "4194304";
+    QTest::newRow("balanced, hardware")
+        << StreamMode::balanced << DecodingMode::hardware << "auto-safe"
+        << "8"
+        << "33554432";
 }
 
 void TestMpvEngine::tuningReadsBackFromTheInstance()
@@ -151,16 +157,26 @@ void TestMpvEngine::createOptionsReadBack_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("no video output until a surface attaches") << "vo" << "null";
-    QTest::newRow("no video decoding until a surface attaches") << "vid" << "no";
-    QTest::newRow("audio output from the environment") << "ao" << "null";
-    QTest::newRow("keeps the last frame") << "keep-open" << "yes";
-    QTest::newRow("starts idle") << "idle" << "yes";
-    QTest::newRow("no youtube-dl hook") << "ytdl" << "no";
-    QTest::newRow("no key bindings") << "input-default-bindings" << "no";
-    QTest::newRow("network timeout") << "network-timeout" << "5.000000";
-    QTest::newRow("libmpv draws no subtitles") << "sub-visibility" << "no";
-    QTest::newRow("disk cache") << "cache-on-disk" << "yes";
+    QTest::newRow("no video output until a surface attaches") << "vo"
+                                                              << "null";
+    QTest::newRow("no video decoding until a surface attaches") << "vid"
+                                                                << "no";
+    QTest::newRow("audio output from the environment") << "ao"
+                                                       << "null";
+    QTest::newRow("keeps the last frame") << "keep-open"
+                                          << "yes";
+    QTest::newRow("starts idle") << "idle"
+                                 << "yes";
+    QTest::newRow("no youtube-dl hook") << "ytdl"
+                                        << "no";
+    QTest::newRow("no key bindings") << "input-default-bindings"
+                                     << "no";
+    QTest::newRow("network timeout") << "network-timeout"
+                                     << "5.000000";
+    QTest::newRow("libmpv draws no subtitles") << "sub-visibility"
+                                               << "no";
+    QTest::newRow("disk cache") << "cache-on-disk"
+                                << "yes";
     QTest::newRow("playlist protocols, no local files")
         << "demuxer-lavf-o"
         << "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
@@ -179,18 +195,24 @@ void TestMpvEngine::createOptionsReadBack()
 void TestMpvEngine::playsLoopbackStreams_data()
 {
     QTest::addColumn<QString>("path");
+    QTest::addColumn<StreamServer::Faults>("faults");
     QTest::addColumn<int>("audioTracks");
 
+    StreamServer::Faults slowStart;
+    slowStart.startDelay = 1500ms;
     // Two pseudo tracks ("auto", "no") come before the stream's own.
-    QTest::newRow("MPEG-TS") << "/stream.ts" << 3;
-    QTest::newRow("HLS") << "/hls/index.m3u8" << 3;
-    QTest::newRow("sound only") << "/audio.ts" << 3;
+    QTest::newRow("MPEG-TS") << "/stream.ts" << StreamServer::Faults() << 3;
+    QTest::newRow("HLS") << "/hls/index.m3u8" << StreamServer::Faults() << 3;
+    QTest::newRow("sound only") << "/audio.ts" << StreamServer::Faults() << 3;
+    QTest::newRow("slow start") << "/stream.ts" << slowStart << 3;
 }
 
 void TestMpvEngine::playsLoopbackStreams()
 {
     QFETCH(QString, path);
+    QFETCH(StreamServer::Faults, faults);
 
+    m_server->setFaults(faults);
     Playback playback;
     QSignalSpy playing(&playback.engine, &MpvEngine::playingChanged);
     playback.open(m_server->url(path));
@@ -235,10 +257,10 @@ void TestMpvEngine::classifiesRealFailures_data()
                          << "http: HTTP error 500 Internal Server Error";
     QTest::newRow("refused") << StreamServer::Faults() << true
                              << PlaybackErrorCode::serverUnreachable << "Connection refused";
-    QTest::newRow("User-Agent rejected") << rejectingBrowsers << false
-                                         << PlaybackErrorCode::authFailed << "HTTP error 403";
-    QTest::newRow("live source cut") << cut << false << PlaybackErrorCode::unknown
-                                     << FailureDebouncer::kLiveStreamEndedText;
+    QTest::newRow("User-Agent rejected")
+        << rejectingBrowsers << false << PlaybackErrorCode::authFailed << "HTTP error 403";
+    QTest::newRow("live source cut")
+        << cut << false << PlaybackErrorCode::unknown << FailureDebouncer::kLiveStreamEndedText;
 }
 
 void TestMpvEngine::classifiesRealFailures()
@@ -301,8 +323,8 @@ void TestMpvEngine::playlistCannotReachLocalFiles()
 {
     const QString segment = QStringLiteral(TAVRIN_TEST_MEDIA_DIR "/hls/segment0.ts");
     m_server->addDocument("/local.m3u8", "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:2\n"
-                                         "#EXTINF:1.0,\nfile://"
-                                             + segment.toUtf8() + "\n#EXT-X-ENDLIST\n");
+                                         "#EXTINF:1.0,\nfile://" +
+                                             segment.toUtf8() + "\n#EXT-X-ENDLIST\n");
     Playback playback;
     playback.live = false;
     QStringList lines;

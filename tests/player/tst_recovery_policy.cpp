@@ -1,5 +1,4 @@
 #include "manual_clock.h"
-
 #include "player/failure_debouncer.h"
 #include "player/playback_error.h"
 #include "player/recovery_policy.h"
@@ -13,7 +12,14 @@ namespace {
 // One thing happening to the debouncer at a moment of the manual clock.
 struct DebounceEvent
 {
-    enum Kind { error, liveStreamEnd, playing, stopped, clear };
+    enum Kind
+    {
+        error,
+        liveStreamEnd,
+        playing,
+        stopped,
+        clear
+    };
     int atMs = 0;
     Kind kind = error;
     QString line;
@@ -41,11 +47,10 @@ const RecoveryStep kGiveUp{RecoveryAction::giveUp};
 } // namespace
 
 namespace QTest {
-template<>
-char *toString(const RecoveryStep &step)
+template<> char *toString(const RecoveryStep &step)
 {
-    return qstrdup(QByteArray::number(int(step.action)) + " after "
-                   + QByteArray::number(step.delay.count()) + " s");
+    return qstrdup(QByteArray::number(int(step.action)) + " after " +
+                   QByteArray::number(step.delay.count()) + " s");
 }
 } // namespace QTest
 
@@ -73,15 +78,15 @@ void TestRecoveryPolicy::classifiesTexts_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<PlaybackErrorCode>("code");
 
-    QTest::newRow("403 and Forbidden") << "http: HTTP error 403 Forbidden"
-                                       << PlaybackErrorCode::authFailed;
+    QTest::newRow("403 and Forbidden")
+        << "http: HTTP error 403 Forbidden" << PlaybackErrorCode::authFailed;
     QTest::newRow("401 gathered with later lines")
         << "http: HTTP error 401 Unauthorized\nFailed to open http://127.0.0.1:1/a.ts.\n"
            "end of file: loading failed"
         << PlaybackErrorCode::authFailed;
     QTest::newRow("upper case") << "SUBSCRIPTION EXPIRED" << PlaybackErrorCode::playlistExpired;
-    QTest::newRow("404 wins over timeout") << "HTTP error 404 after timeout"
-                                           << PlaybackErrorCode::streamOffline;
+    QTest::newRow("404 wins over timeout")
+        << "HTTP error 404 after timeout" << PlaybackErrorCode::streamOffline;
     QTest::newRow("not found") << "File not found" << PlaybackErrorCode::streamOffline;
     QTest::newRow("decoder") << "Error while decoding frame" << PlaybackErrorCode::decoderFailed;
     QTest::newRow("hwdec") << "hwdec init failed" << PlaybackErrorCode::decoderFailed;
@@ -90,17 +95,19 @@ void TestRecoveryPolicy::classifiesTexts_data()
         << PlaybackErrorCode::serverUnreachable;
     QTest::newRow("buffering time-out") << "stall: no data received from source (buffering timeout)"
                                         << PlaybackErrorCode::serverUnreachable;
-    QTest::newRow("timed out") << "http: Will reconnect at 1 in 0 second(s), error=Connection timed out."
-                               << PlaybackErrorCode::serverUnreachable;
-    QTest::newRow("unknown host") << "Failed to resolve hostname" << PlaybackErrorCode::serverUnreachable;
+    QTest::newRow("timed out")
+        << "http: Will reconnect at 1 in 0 second(s), error=Connection timed out."
+        << PlaybackErrorCode::serverUnreachable;
+    QTest::newRow("unknown host") << "Failed to resolve hostname"
+                                  << PlaybackErrorCode::serverUnreachable;
     QTest::newRow("socket") << "socket error" << PlaybackErrorCode::networkTimeout;
     QTest::newRow("connection") << "Connection reset by peer" << PlaybackErrorCode::networkTimeout;
     QTest::newRow("watchdog") << "stall: playback position stopped advancing"
                               << PlaybackErrorCode::unknown;
     QTest::newRow("500") << "http: HTTP error 500 Internal Server Error"
                          << PlaybackErrorCode::unknown;
-    QTest::newRow("live stream end") << FailureDebouncer::kLiveStreamEndedText
-                                     << PlaybackErrorCode::unknown;
+    QTest::newRow("live stream end")
+        << FailureDebouncer::kLiveStreamEndedText << PlaybackErrorCode::unknown;
 }
 
 void TestRecoveryPolicy::classifiesTexts()
@@ -133,7 +140,8 @@ void TestRecoveryPolicy::escalates_data()
     QTest::newRow("network after a fallback stage still backs off")
         << Codes{auth, network, network} << Steps{kOtherAgent, backoff(2), backoff(4)};
     QTest::newRow("decoder after back-offs")
-        << Codes{network, network, decoder, decoder} << Steps{backoff(2), backoff(4), kSoftware, kOtherAgent};
+        << Codes{network, network, decoder, decoder}
+        << Steps{backoff(2), backoff(4), kSoftware, kOtherAgent};
 }
 
 void TestRecoveryPolicy::escalates()
@@ -188,8 +196,8 @@ void TestRecoveryPolicy::blackFrameFallback_data()
 
     QTest::newRow("no picture, hardware") << DecodingMode::hardware << true << false << true;
     QTest::newRow("no picture, auto") << DecodingMode::auto_ << true << false << true;
-    QTest::newRow("no picture, software already") << DecodingMode::software << true << false
-                                                   << false;
+    QTest::newRow("no picture, software already")
+        << DecodingMode::software << true << false << false;
     QTest::newRow("picture") << DecodingMode::auto_ << true << true << false;
     QTest::newRow("not playing") << DecodingMode::auto_ << false << false << false;
 }
@@ -226,33 +234,38 @@ void TestRecoveryPolicy::debounces_data()
                     {10, E::error, "Failed to open x"},
                     {799, E::error, "end of file: loading failed"}}
         << QStringList{failureAt(
-               800, "http: HTTP error 404 Not Found\nFailed to open x\nend of file: loading failed")};
+               800,
+               "http: HTTP error 404 Not Found\nFailed to open x\nend of file: loading failed")};
     QTest::newRow("a line after the window starts another failure")
         << QList<E>{{0, E::stopped, {}}, {0, E::error, "a"}, {900, E::error, "b"}}
         << QStringList{failureAt(800, "a"), failureAt(1700, "b")};
     QTest::newRow("steady lines cannot hold a failure back")
-        << QList<E>{{0, E::stopped, {}}, {0, E::error, "a"}, {500, E::error, "b"},
-                    {1000, E::error, "c"}, {1500, E::error, "d"}}
+        << QList<E>{{0, E::stopped, {}},
+                    {0, E::error, "a"},
+                    {500, E::error, "b"},
+                    {1000, E::error, "c"},
+                    {1500, E::error, "d"}}
         << QStringList{failureAt(800, "a\nb"), failureAt(1800, "c\nd")};
     QTest::newRow("playback within the window: a hiccup")
         << QList<E>{{0, E::stopped, {}}, {0, E::error, "a"}, {700, E::playing, {}}}
         << QStringList{};
     QTest::newRow("errors while playing are ignored")
-        << QList<E>{{0, E::playing, {}}, {0, E::error, "http: Will reconnect"}}
-        << QStringList{};
+        << QList<E>{{0, E::playing, {}}, {0, E::error, "http: Will reconnect"}} << QStringList{};
     QTest::newRow("playing stopped inside the window")
-        << QList<E>{{0, E::playing, {}}, {0, E::error, "Stream ends prematurely"}, {300, E::stopped, {}}}
+        << QList<E>{{0, E::playing, {}},
+                    {0, E::error, "Stream ends prematurely"},
+                    {300, E::stopped, {}}}
         << QStringList{failureAt(800, "Stream ends prematurely")};
     QTest::newRow("end of a live stream is a failure with the lines around it")
-        << QList<E>{{0, E::playing, {}}, {0, E::error, "http: Stream ends prematurely"},
+        << QList<E>{{0, E::playing, {}},
+                    {0, E::error, "http: Stream ends prematurely"},
                     {200, E::liveStreamEnd, {}}}
         << QStringList{failureAt(800, "http: Stream ends prematurely\n" + live)};
     QTest::newRow("end of a live stream alone")
         << QList<E>{{0, E::stopped, {}}, {100, E::liveStreamEnd, {}}}
         << QStringList{failureAt(900, live)};
     QTest::newRow("cleared when the engine is replaced")
-        << QList<E>{{0, E::stopped, {}}, {0, E::error, "a"}, {400, E::clear, {}}}
-        << QStringList{};
+        << QList<E>{{0, E::stopped, {}}, {0, E::error, "a"}, {400, E::clear, {}}} << QStringList{};
 }
 
 void TestRecoveryPolicy::debounces()
@@ -263,9 +276,8 @@ void TestRecoveryPolicy::debounces()
     bool playing = false;
     FailureDebouncer debouncer([&playing] { return playing; }, clock.createTimer());
     QStringList failures;
-    connect(&debouncer, &FailureDebouncer::failed, this, [&](const QString &text) {
-        failures << failureAt(int(clock.now().count()), text);
-    });
+    connect(&debouncer, &FailureDebouncer::failed, this,
+            [&](const QString &text) { failures << failureAt(int(clock.now().count()), text); });
 
     for (const DebounceEvent &event : events) {
         clock.advanceTo(std::chrono::milliseconds(event.atMs));

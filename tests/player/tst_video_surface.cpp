@@ -11,7 +11,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <clocale>
 #include <memory>
 
@@ -24,6 +23,11 @@ constexpr QSize kWideWindow{640, 320};
 bool isDark(QRgb pixel)
 {
     return qRed(pixel) < 16 && qGreen(pixel) < 16 && qBlue(pixel) < 16;
+}
+
+bool isRed(QRgb pixel)
+{
+    return qRed(pixel) > 200 && qGreen(pixel) < 60 && qBlue(pixel) < 60;
 }
 
 // Stands in for the desktop's screensaver on the test session bus and counts the calls.
@@ -69,8 +73,8 @@ private:
 VideoSurface::Backend TestVideoSurface::expectedBackend() const
 {
     return QGuiApplication::platformName() == QLatin1String("offscreen")
-        ? VideoSurface::Backend::Software
-        : VideoSurface::Backend::OpenGL;
+               ? VideoSurface::Backend::Software
+               : VideoSurface::Backend::OpenGL;
 }
 
 void TestVideoSurface::init()
@@ -119,11 +123,17 @@ void TestVideoSurface::rendersFirstFrame()
     QVERIFY(m_surface->isFrameShown());
     QTRY_COMPARE(m_engine->pictureSize(), QSize(320, 240));
     // The picture itself arrives, not just a black frame.
-    QTRY_VERIFY_WITH_TIMEOUT(!isDark(grab().pixel(kWideWindow.width() / 2, kWideWindow.height() / 2)),
-                             kPlaybackTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !isDark(grab().pixel(kWideWindow.width() / 2, kWideWindow.height() / 2)),
+        kPlaybackTimeoutMs);
+    // The right way up: testsrc2's red bar starts under the time code in the top left corner.
+    const QImage picture = grab();
+    const int redBar = kWideWindow.width() / 2 - kWideWindow.height() * 2 / 3 + 16;
+    QVERIFY(isRed(picture.pixel(redBar, kWideWindow.height() - 8)));
+    QVERIFY(!isRed(picture.pixel(redBar, 8)));
     const QString name = expectedBackend() == VideoSurface::Backend::OpenGL
-        ? QStringLiteral("video_surface_opengl.png")
-        : QStringLiteral("video_surface_software.png");
+                             ? QStringLiteral("video_surface_opengl.png")
+                             : QStringLiteral("video_surface_software.png");
     grab().save(QDir(QStringLiteral(TAVRIN_ARTIFACTS_DIR)).filePath(name));
 }
 

@@ -123,9 +123,8 @@ void StreamServer::readFrom(QTcpSocket *socket)
         respond(socket, request);
         return;
     }
-    QTimer::singleShot(m_faults.startDelay, socket, [this, socket, request] {
-        respond(socket, request);
-    });
+    QTimer::singleShot(m_faults.startDelay, socket,
+                       [this, socket, request] { respond(socket, request); });
 }
 
 void StreamServer::respond(QTcpSocket *socket, const Request &request)
@@ -150,13 +149,14 @@ void StreamServer::sendMedia(QTcpSocket *socket, const Request &request)
         return sendLive(socket, request, body.left(m_faults.dropAfterBytes));
     const qint64 start = qBound<qint64>(0, rangeStart(request.header("Range")), body.size());
     const bool partial = start > 0;
-    QByteArray head = "HTTP/1.1 " + QByteArray(partial ? "206 " : "200 ")
-        + reasonPhrase(partial ? 206 : 200) + "\r\n";
+    QByteArray head = "HTTP/1.1 " + QByteArray(partial ? "206 " : "200 ") +
+                      reasonPhrase(partial ? 206 : 200) + "\r\n";
     head += "Content-Type: " + contentType(request.path) + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size() - start) + "\r\n";
     if (partial)
-        head += "Content-Range: bytes " + QByteArray::number(start) + '-'
-            + QByteArray::number(body.size() - 1) + '/' + QByteArray::number(body.size()) + "\r\n";
+        head += "Content-Range: bytes " + QByteArray::number(start) + '-' +
+                QByteArray::number(body.size() - 1) + '/' + QByteArray::number(body.size()) +
+                "\r\n";
     head += "Accept-Ranges: bytes\r\nConnection: close\r\n\r\n";
     socket->write(head);
     if (m_faults.stallAfterBytes >= 0) {
@@ -171,8 +171,8 @@ void StreamServer::sendMedia(QTcpSocket *socket, const Request &request)
 void StreamServer::sendLive(QTcpSocket *socket, const Request &request, const QByteArray &body)
 {
     // A live source has no length and no ranges: the body ends when the connection does.
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + contentType(request.path)
-                  + "\r\nConnection: close\r\n\r\n" + body);
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + contentType(request.path) +
+                  "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();
 }
 
@@ -212,8 +212,8 @@ void StreamServer::sendStatus(QTcpSocket *socket, int status)
     const QByteArray body = reasonPhrase(status) + '\n';
     // A 401 names its scheme, as HTTP asks; without it ffmpeg reports no status at all.
     const QByteArray challenge = status == 401 ? "WWW-Authenticate: Basic realm=\"iptv\"\r\n" : "";
-    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status)
-                  + "\r\nContent-Type: text/plain\r\n" + challenge + "Content-Length: "
-                  + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    socket->write("HTTP/1.1 " + QByteArray::number(status) + ' ' + reasonPhrase(status) +
+                  "\r\nContent-Type: text/plain\r\n" + challenge + "Content-Length: " +
+                  QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     socket->disconnectFromHost();
 }

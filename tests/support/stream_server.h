@@ -6,7 +6,6 @@
 #include <QObject>
 #include <QTcpServer>
 #include <QUrl>
-
 #include <chrono>
 
 class QTcpSocket;
@@ -21,7 +20,7 @@ public:
     // How the server misbehaves; the defaults serve the media as it is.
     struct Faults
     {
-        int status = 0;                           // answer every request with this status
+        int status = 0;              // answer every request with this status
         qint64 stallAfterBytes = -1; // send this much of the body, then nothing to anyone
         qint64 dropAfterBytes = -1;  // serve as a live source that goes away after this much
         std::chrono::milliseconds startDelay{0}; // wait this long before answering
