@@ -19,8 +19,90 @@
 <context>
     <name>DashboardScreen</name>
     <message>
-        <source>Device ID</source>
-        <translation>معرف الجهاز</translation>
+        <source>Tavrin Player</source>
+        <translation>Tavrin Player</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>تحديث</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>خروج</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>بث مباشر</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>الأفلام</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>المسلسلات</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <comment>tile count</comment>
+        <translation>قناة</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <comment>tile count</comment>
+        <translation>فيلم</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <comment>tile count</comment>
+        <translation>مسلسل</translation>
+    </message>
+    <message>
+        <source>No playlists found. Add one from Manage Playlists.</source>
+        <translation>لم يتم العثور على قوائم تشغيل. أضف قائمة من إدارة قوائم التشغيل.</translation>
+    </message>
+    <message>
+        <source>Active Playlist</source>
+        <translation>قائمة التشغيل النشطة</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>المفضلة</translation>
+    </message>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>إدارة قوائم التشغيل</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>Please add or select a playlist first</source>
+        <translation>يرجى إضافة قائمة تشغيل أو اختيارها أولاً</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+    <message>
+        <source>Exit app?</source>
+        <translation>إغلاق التطبيق</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>هل أنت متأكد من رغبتك بإغلاق تطبيق Tavrin Player؟</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardScreenState</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>قائمة التشغيل النشطة</translation>
     </message>
 </context>
 <context>

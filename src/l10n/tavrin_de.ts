@@ -19,8 +19,90 @@
 <context>
     <name>DashboardScreen</name>
     <message>
-        <source>Device ID</source>
-        <translation>Geräte-ID</translation>
+        <source>Tavrin Player</source>
+        <translation>Tavrin Player</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <comment>tile count</comment>
+        <translation>Sender</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <comment>tile count</comment>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <comment>tile count</comment>
+        <translation>Serien</translation>
+    </message>
+    <message>
+        <source>No playlists found. Add one from Manage Playlists.</source>
+        <translation>Keine Wiedergabelisten gefunden. Fügen Sie eine unter „Wiedergabelisten verwalten“ hinzu.</translation>
+    </message>
+    <message>
+        <source>Active Playlist</source>
+        <translation>Aktive Wiedergabeliste</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>Wiedergabelisten verwalten</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Please add or select a playlist first</source>
+        <translation>Bitte fügen Sie zuerst eine Wiedergabeliste hinzu oder wählen Sie eine aus</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>Exit app?</source>
+        <translation>App beenden?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>Möchten Sie Tavrin Player wirklich schließen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardScreenState</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>Aktive Wiedergabeliste</translation>
     </message>
 </context>
 <context>

@@ -19,8 +19,90 @@
 <context>
     <name>DashboardScreen</name>
     <message>
-        <source>Device ID</source>
-        <translation>Device ID</translation>
+        <source>Tavrin Player</source>
+        <translation>Tavrin Player</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Refresh</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Movies</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <comment>tile count</comment>
+        <translation>Channels</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <comment>tile count</comment>
+        <translation>Movies</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <comment>tile count</comment>
+        <translation>Series</translation>
+    </message>
+    <message>
+        <source>No playlists found. Add one from Manage Playlists.</source>
+        <translation>No playlists found. Add one from Manage Playlists.</translation>
+    </message>
+    <message>
+        <source>Active Playlist</source>
+        <translation>Active Playlist</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>Manage Playlists</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Please add or select a playlist first</source>
+        <translation>Please add or select a playlist first</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Exit app?</source>
+        <translation>Exit app?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>Are you sure you want to close Tavrin Player?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardScreenState</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>Active Playlist</translation>
     </message>
 </context>
 <context>

@@ -240,7 +240,12 @@ QCoro::Task<ChannelList> ApiService::fetchChannels(qint64 playlistId)
 {
     return ServiceCall::authenticated<ChannelList>(
         getRequest("Fetch channels", playlistPath(playlistId, QStringLiteral("/channels"))), {},
-        [](const QJsonObject &reply) { return requireObjects(reply, "channels"); });
+        &ApiService::readChannels);
+}
+
+ChannelList ApiService::readChannels(const QJsonObject &reply)
+{
+    return requireObjects(reply, "channels");
 }
 
 QCoro::Task<LiveEpg> ApiService::fetchLiveEpg(qint64 playlistId, QString streamId)

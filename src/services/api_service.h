@@ -67,6 +67,10 @@ public:
     // Sent without any header of ours, so no token leaves the device for a public notice.
     static QCoro::Task<std::optional<AnnouncementRecord>> fetchActiveAnnouncement(QString language);
 
+    // The "channels" list of an accepted channels reply (absent or null: empty). Throws
+    // ServiceError when it is not a list of objects.
+    static ChannelList readChannels(const QJsonObject &reply);
+
     // Path and query of the configuration request, version and model percent-encoded.
     static QString configPath(const QString &version, const QString &model);
     // An identifier percent-encoded as one path segment or query value, so it cannot change

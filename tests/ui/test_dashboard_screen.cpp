@@ -1,0 +1,376 @@
+#include "screens/dashboard_screen_state.h"
+#include "l10n/app_localizations.h"
+#include "platform/platform_registry.h"
+#include "services/announcement_impressions.h"
+#include "services/content_prefs_service.h"
+#include "support/fake_service.h"
+#include "support/test_profile.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickStyle>
+#include <QQuickView>
+#include <QtTest>
+
+#include <memory>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kLoadTimeoutMs = 30'000;
+const QByteArray kConfig = "/api/v1/web-player/config";
+const QByteArray kAnnouncement = "/api/v1/announcement/active";
+
+QByteArray channelsPath(int playlistId)
+{
+    return "/api/v1/web-player/playlist/" + QByteArray::number(playlistId) + "/channels";
+}
+
+const QByteArray kThreePlaylists = R"({"success":true,"device":{"device_id":"DEV-1"},"playlists":[{"id":7,"name":"First","type":"m3u_url","is_active":1},{"id":8,"name":"Second","type":"xtream","is_active":0},{"id":9,"name":"Third","type":"xtream","is_active":0}]})";
+
+const QByteArray kChannelsOf7 = R"({"success":true,"channels":[{"name":"One","url":"http://s/1","contentType":"live","category":"News"},{"name":"Two","url":"http://s/2","contentType":"live","category":"News"},{"name":"Film","url":"http://s/3","contentType":"movie","id":5},{"name":"Odd","url":"http://s/4","contentType":"Live"}]})";
+
+const QByteArray kChannelsOf8 = R"({"success":true,"channels":[{"name":"Show","url":"","contentType":"series","id":"s1"}]})";
+
+} // namespace
+
+class TestDashboardScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void firstLoadPicksFirstPlaylist();
+    void pickerSwitchesAndReloads();
+    void managementClosedRefreshesPlaylists();
+    void contentFilterMovieLeavesOneCentredTile();
+    void tileWithoutActivePlaylistShowsMessage();
+    void announcementImpressions_data();
+    void announcementImpressions();
+    void scale_data();
+    void scale();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    void open(QSize size = {1280, 720}, bool rightToLeft = false);
+    void waitLoaded();
+    QQuickItem *find(const QString &name) const;
+    void click(QQuickItem *item);
+    DashboardScreenState *state() const;
+
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<FakeService> m_service;
+    std::unique_ptr<QQuickView> m_view;
+};
+
+void TestDashboardScreen::initTestCase()
+{
+    QQuickStyle::setStyle(QStringLiteral("Material"));
+}
+
+void TestDashboardScreen::init()
+{
+    m_profile = std::make_unique<TestProfile>();
+    m_service = std::make_unique<FakeService>();
+    m_profile->pointAt(m_service->baseUrl());
+    PlatformRegistry::instance().preferences()->setText("kestro_device_id", "DEV-1");
+    m_service->on("GET", kConfig, FakeService::json(200, kThreePlaylists));
+    m_service->on("GET", channelsPath(7), FakeService::json(200, kChannelsOf7));
+    m_service->on("GET", channelsPath(8), FakeService::json(200, kChannelsOf8));
+    m_service->on("GET", kAnnouncement, FakeService::json(200, R"({"success":true,"data":null})"));
+}
+
+void TestDashboardScreen::cleanup()
+{
+    m_view.reset();
+    m_service.reset();
+    m_profile.reset();
+}
+
+void TestDashboardScreen::open(QSize size, bool rightToLeft)
+{
+    m_view = std::make_unique<QQuickView>();
+    m_view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    m_view->setResizeMode(QQuickView::SizeRootObjectToView);
+    m_view->setInitialProperties({{"rightToLeft", rightToLeft}});
+    // The dashboard as the application shows it: the base page of a navigator.
+    m_view->setSource(QUrl::fromLocalFile(QStringLiteral(TAVRIN_SOURCE_DIR "/tests/ui/dashboard_harness.qml")));
+    QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(QDebug::toString(m_view->errors())));
+    m_view->resize(size);
+    m_view->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+}
+
+DashboardScreenState *TestDashboardScreen::state() const
+{
+    QQuickItem *page = find("dashboardScreen");
+    return page ? qobject_cast<DashboardScreenState *>(page->property("state").value<QObject *>()) : nullptr;
+}
+
+void TestDashboardScreen::waitLoaded()
+{
+    QVERIFY(state());
+    // Generous: each call reads the token from the Secret Service, slow on a busy machine.
+    QTRY_VERIFY_WITH_TIMEOUT(!state()->loading(), kLoadTimeoutMs);
+}
+
+// Delegates and control contents are visual children, not always object children.
+QQuickItem *findItem(QQuickItem *item, const QString &name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems()) {
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+QQuickItem *TestDashboardScreen::find(const QString &name) const
+{
+    QQuickItem *found = findItem(m_view->rootObject(), name);
+    if (!found)
+        found = m_view->rootObject()->findChild<QQuickItem *>(name);
+    if (!found && m_view->rootObject()->window())
+        found = findItem(m_view->contentItem(), name);
+    return found;
+}
+
+void TestDashboardScreen::click(QQuickItem *item)
+{
+    QVERIFY(item);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_view.get(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+void TestDashboardScreen::firstLoadPicksFirstPlaylist()
+{
+    open();
+    waitLoaded();
+    QCOMPARE(state()->activePlaylistId(), 7);
+    QCOMPARE(state()->activePlaylistName(), QString("First"));
+    QCOMPARE(state()->liveCount(), 2);
+    QCOMPARE(state()->movieCount(), 1);
+    QCOMPARE(state()->seriesCount(), 0);
+    QCOMPARE(state()->channels().size(), 4);
+    QCOMPARE(state()->device().value("device_id"), QJsonValue("DEV-1"));
+    QCOMPARE(find("playlistBar")->property("text").toString(), QString("First"));
+    QCOMPARE(find("deviceIdLabel")->property("text").toString(), QString("DEV-1"));
+    QCOMPARE(m_service->requestsTo(channelsPath(7)).size(), 1);
+    QCOMPARE(m_service->requestsTo(channelsPath(8)).size(), 0);
+
+    QStringList countLines;
+    for (const char *kind : {"tile_live", "tile_movie", "tile_series"})
+        countLines << findItem(find(kind), "countLine")->property("text").toString();
+    QCOMPARE(countLines, QStringList({"2 Channels", "1 Movies", "0 Series"}));
+}
+
+void TestDashboardScreen::pickerSwitchesAndReloads()
+{
+    FakeService::Reply slow = FakeService::json(200, kChannelsOf8);
+    slow.delay = 400ms;
+    m_service->on("GET", channelsPath(8), slow);
+    open();
+    waitLoaded();
+
+    click(find("playlistBar"));
+    QObject *picker = m_view->rootObject()->findChild<QObject *>("playlistPicker");
+    QTRY_VERIFY(picker->property("opened").toBool());
+    QQuickItem *second = find("playlistChoice_8");
+    QTRY_VERIFY(second && second->isVisible() && second->height() > 0);
+    QSignalSpy loading(state(), &DashboardScreenState::loadingChanged);
+    click(second);
+
+    QTRY_VERIFY_WITH_TIMEOUT(state()->loading(), kLoadTimeoutMs);
+    QVERIFY(find("loadingIndicator")->isVisible());
+    QTRY_VERIFY(!picker->property("visible").toBool());
+    waitLoaded();
+    QCOMPARE(state()->activePlaylistId(), 8);
+    QCOMPARE(find("playlistBar")->property("text").toString(), QString("Second"));
+    QCOMPARE(state()->seriesCount(), 1);
+    QCOMPARE(state()->liveCount(), 0);
+    QCOMPARE(loading.size(), 2);
+
+    // Choosing the active playlist again reloads nothing.
+    state()->selectPlaylist(8);
+    QCOMPARE(m_service->requestsTo(channelsPath(8)).size(), 1);
+}
+
+void TestDashboardScreen::managementClosedRefreshesPlaylists()
+{
+    open();
+    waitLoaded();
+    QSignalSpy loading(state(), &DashboardScreenState::loadingChanged);
+
+    // The active playlist was deleted: the first remaining one loads without the indicator.
+    m_service->on("GET", kConfig, FakeService::json(200, R"({"success":true,"playlists":[{"id":8,"name":"Second"}]})"));
+    state()->managementClosed();
+    QTRY_COMPARE_WITH_TIMEOUT(state()->activePlaylistId(), 8, kLoadTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(state()->seriesCount(), 1, kLoadTimeoutMs);
+    QCOMPARE(loading.size(), 0);
+
+    // Every playlist was deleted.
+    m_service->on("GET", kConfig, FakeService::json(200, R"({"success":true,"playlists":[]})"));
+    state()->managementClosed();
+    QTRY_VERIFY_WITH_TIMEOUT(!state()->hasActivePlaylist(), kLoadTimeoutMs);
+    QCOMPARE(state()->seriesCount(), 0);
+    QCOMPARE(state()->channels().size(), 0);
+    QCOMPARE(find("playlistBar")->property("text").toString(),
+             QString("No playlists found. Add one from Manage Playlists."));
+    QCOMPARE(loading.size(), 0);
+}
+
+void TestDashboardScreen::contentFilterMovieLeavesOneCentredTile()
+{
+    ContentPrefsService::setContentFilter("movie");
+    open({1280, 720});
+    waitLoaded();
+    QCOMPARE(state()->tileKinds(), QStringList({"movie"}));
+    QVERIFY(!find("tile_live"));
+    QVERIFY(!find("tile_series"));
+    QQuickItem *tile = find("tile_movie");
+    QQuickItem *area = find("tileArea");
+    QVERIFY(tile && area);
+    QVERIFY(area->width() > 190);
+    QCOMPARE(tile->width(), 190.0);
+    const qreal tileCentre = tile->mapToScene(QPointF(tile->width() / 2, 0)).x();
+    const qreal areaCentre = area->mapToScene(QPointF(area->width() / 2, 0)).x();
+    QVERIFY(qAbs(tileCentre - areaCentre) < 1);
+}
+
+void TestDashboardScreen::tileWithoutActivePlaylistShowsMessage()
+{
+    m_service->on("GET", kConfig, FakeService::json(200, R"({"success":true})"));
+    open();
+    waitLoaded();
+    QCOMPARE(find("playlistBar")->property("text").toString(),
+             QString("No playlists found. Add one from Manage Playlists."));
+    QCOMPARE(state()->liveCount(), 0);
+    QSignalSpy opened(state(), &DashboardScreenState::screenRequested);
+
+    click(find("tile_live"));
+    QObject *snackbar = m_view->rootObject()->findChild<QObject *>("snackbar");
+    QTRY_VERIFY(snackbar->property("visible").toBool());
+    QCOMPARE(snackbar->property("text").toString(), QString("Please add or select a playlist first"));
+    QCOMPARE(opened.size(), 0);
+    QCOMPARE(m_view->rootObject()->property("navigator").value<QObject *>()->property("depth").toInt(), 1);
+}
+
+void TestDashboardScreen::announcementImpressions_data()
+{
+    QTest::addColumn<QByteArray>("record");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<bool>("closeFirst");
+    QTest::addColumn<QList<bool>>("shown"); // per creation
+    QTest::addColumn<qint64>("impressions");
+
+    QTest::newRow("max 1") << QByteArray(R"({"id":31,"title":"New","content":"C","type":"update","max_impressions":1})")
+                           << "31" << false << QList<bool>{true, false, false} << qint64(1);
+    QTest::newRow("default max 3") << QByteArray(R"({"id":32,"title":"T"})")
+                                   << "32" << false << QList<bool>{true, true, true, false} << qint64(3);
+    QTest::newRow("closed never returns") << QByteArray(R"({"id":"welcome","title":"Hi","max_impressions":5})")
+                                          << "welcome" << true << QList<bool>{true, false} << qint64(1);
+    QTest::newRow("max not a number") << QByteArray(R"({"id":33,"max_impressions":"2"})")
+                                      << "33" << false << QList<bool>{false} << qint64(0);
+}
+
+void TestDashboardScreen::announcementImpressions()
+{
+    QFETCH(QByteArray, record);
+    QFETCH(QString, id);
+    QFETCH(bool, closeFirst);
+    QFETCH(QList<bool>, shown);
+    QFETCH(qint64, impressions);
+
+    m_service->on("GET", kAnnouncement, FakeService::json(200, R"({"success":true,"data":)" + record + "}"));
+    for (qsizetype creation = 0; creation < shown.size(); ++creation) {
+        open();
+        waitLoaded();
+        QTRY_COMPARE(m_service->requestsTo(kAnnouncement).size(), creation + 1);
+        // The check ends right after its reply; give it a moment to show the banner.
+        QTest::qWait(200);
+        QCOMPARE(find("banner")->isVisible(), shown.at(creation));
+        QCOMPARE(state()->bannerVisible(), shown.at(creation));
+        if (creation == 0 && closeFirst) {
+            click(find("bannerCloseButton"));
+            QTRY_VERIFY(!find("banner")->isVisible());
+            QVERIFY(AnnouncementImpressions::isDismissed(id));
+        }
+        m_view.reset();
+    }
+    QCOMPARE(AnnouncementImpressions::impressions(id), impressions);
+    // Refresh repeats the loads but not the announcement check.
+    open();
+    waitLoaded();
+    QTRY_COMPARE(m_service->requestsTo(kAnnouncement).size(), shown.size() + 1);
+    state()->refresh();
+    QTRY_COMPARE(m_service->requestsTo(kConfig).size(), shown.size() + 2);
+    waitLoaded();
+    QCOMPARE(m_service->requestsTo(kAnnouncement).size(), shown.size() + 1);
+}
+
+void TestDashboardScreen::scale_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<qreal>("scale");
+    QTest::addColumn<bool>("landscape");
+    QTest::newRow("phone portrait 390") << QSize(390, 844) << 1.0 << false;
+    QTest::newRow("phone landscape 390") << QSize(844, 390) << 1.0 << true;
+    QTest::newRow("desktop") << QSize(1280, 720) << 1.0 << true;
+    QTest::newRow("shorter side 351") << QSize(351, 700) << 0.9 << false;
+    QTest::newRow("shorter side 300") << QSize(300, 640) << 0.82 << false;
+    QTest::newRow("shorter side 200") << QSize(640, 200) << 0.82 << true;
+}
+
+void TestDashboardScreen::scale()
+{
+    QFETCH(QSize, size);
+    QFETCH(qreal, scale);
+    QFETCH(bool, landscape);
+    open(size);
+    waitLoaded();
+    QCOMPARE(state()->scale(), scale);
+    QCOMPARE(state()->landscape(), landscape);
+    const qreal aspect = std::clamp(0.78 / scale, 0.65, 0.95);
+    QCOMPARE(state()->tileHeight(), state()->tileWidth() / aspect);
+    QVERIFY(state()->tileWidth() <= 190);
+    QVERIFY(state()->tileWidth() * 3 + 24 <= find("tileArea")->width() + 0.5);
+}
+
+void TestDashboardScreen::screenshots_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("en landscape") << "en" << QSize(1280, 720);
+    QTest::newRow("en portrait") << "en" << QSize(420, 860);
+    QTest::newRow("ar landscape") << "ar" << QSize(1280, 720);
+    QTest::newRow("ar portrait") << "ar" << QSize(420, 860);
+}
+
+void TestDashboardScreen::screenshots()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    m_service->on("GET", kAnnouncement, FakeService::json(200, R"({"success":true,"data":{"id":90,"type":"alert","title":"Scheduled maintenance","content":"The service will be unavailable on Sunday from 02:00 to 03:00."}})"));
+    std::unique_ptr<AppLocalizations> localizations = AppLocalizations::lookupAppLocalizations(language);
+    if (localizations->translator())
+        QCoreApplication::installTranslator(localizations->translator());
+    open(size, language == "ar");
+    waitLoaded();
+    QTRY_VERIFY(find("banner")->isVisible());
+    if (language == "ar")
+        QCOMPARE(findItem(find("tile_live"), "countLine")->property("text").toString(),
+                 QString("2 قناة"));
+    const QString name = QStringLiteral("dashboard_%1_%2.png").arg(language, size.width() > size.height() ? "landscape" : "portrait");
+    QVERIFY(m_view->grabWindow().save(QStringLiteral(TAVRIN_ARTIFACTS_DIR "/") + name));
+    if (localizations->translator())
+        QCoreApplication::removeTranslator(localizations->translator());
+}
+
+QTEST_MAIN(TestDashboardScreen)
+#include "test_dashboard_screen.moc"
