@@ -2,6 +2,7 @@
 #include "player/failure_debouncer.h"
 #include "player/playback_error.h"
 #include "player/recovery_policy.h"
+#include "player/stall_detector.h"
 
 #include <QTest>
 
@@ -24,6 +25,31 @@ struct DebounceEvent
     Kind kind = error;
     QString line;
 };
+
+// One change of the engine at a moment of the manual clock.
+struct EngineEvent
+{
+    enum Kind
+    {
+        playing,
+        stopped,
+        buffering,
+        flowing,
+        position
+    };
+    int atMs = 0;
+    Kind kind = playing;
+    double value = 0;
+};
+
+// The position advancing by one second every second from `fromMs` to `toMs`.
+QList<EngineEvent> advancing(int fromMs, int toMs)
+{
+    QList<EngineEvent> events;
+    for (int at = fromMs; at <= toMs; at += 1000)
+        events << EngineEvent{at, EngineEvent::position, at / 1000.0};
+    return events;
+}
 
 // A failure as "<time> ms: <text>", so a mismatch prints readably.
 QString failureAt(int atMs, const QString &text)
@@ -69,6 +95,8 @@ private slots:
     void blackFrameFallback();
     void debounces_data();
     void debounces();
+    void detectsStalls_data();
+    void detectsStalls();
     void errorCardTexts_data();
     void errorCardTexts();
 };
@@ -301,6 +329,75 @@ void TestRecoveryPolicy::debounces()
     }
     clock.advance(10s);
     QTEST(failures, "failures");
+}
+
+void TestRecoveryPolicy::detectsStalls_data()
+{
+    QTest::addColumn<QList<EngineEvent>>("events");
+    QTest::addColumn<int>("untilMs");
+    QTest::addColumn<QStringList>("stalls");
+
+    using E = EngineEvent;
+    const QString buffering = QString::fromLatin1(StallDetector::kBufferingTimeoutText);
+    const QString frozen = QString::fromLatin1(StallDetector::kFrozenPositionText);
+
+    QTest::newRow("buffering for 12 s") << QList<E>{{0, E::playing}, {0, E::buffering}} << 20000
+                                        << QStringList{failureAt(12000, buffering)};
+    QTest::newRow("buffering that ends in time")
+        << QList<E>{{0, E::playing}, {0, E::buffering}, {11000, E::flowing}} +
+               advancing(11000, 40000)
+        << 40000 << QStringList{};
+    QTest::newRow("buffering again restarts the time-out")
+        << QList<E>{{0, E::playing}, {0, E::buffering}, {5000, E::flowing}, {5500, E::buffering}}
+        << 20000 << QStringList{failureAt(17500, buffering)};
+    QTest::newRow("position frozen from the start: third tick")
+        << QList<E>{{0, E::playing}, {0, E::flowing}} << 60000
+        << QStringList{failureAt(18000, frozen)};
+    QTest::newRow("position advancing")
+        << QList<E>{{0, E::playing}, {0, E::flowing}} + advancing(0, 60000) << 60000
+        << QStringList{};
+    QTest::newRow("position freezes after 10 s")
+        << QList<E>{{0, E::playing}, {0, E::flowing}} + advancing(0, 10000) << 60000
+        << QStringList{failureAt(30000, frozen)};
+    QTest::newRow("ticks while buffering do not count")
+        << QList<E>{{0, E::playing}, {0, E::flowing}, {5000, E::buffering}, {13000, E::flowing}}
+        << 60000 << QStringList{failureAt(30000, frozen)};
+    QTest::newRow("paused: no watchdog")
+        << QList<E>{{0, E::playing}, {0, E::flowing}, {1000, E::stopped}} << 60000 << QStringList{};
+}
+
+void TestRecoveryPolicy::detectsStalls()
+{
+    QFETCH(QList<EngineEvent>, events);
+
+    ManualClock clock;
+    StallDetector::EngineState engine;
+    StallDetector detector([&engine] { return engine; }, clock.createTimer(), clock.createTimer());
+    QStringList stalls;
+    connect(&detector, &StallDetector::stalled, this,
+            [&](const QString &text) { stalls << failureAt(int(clock.now().count()), text); });
+
+    for (const EngineEvent &event : events) {
+        clock.advanceTo(std::chrono::milliseconds(event.atMs));
+        switch (event.kind) {
+        case EngineEvent::playing:
+        case EngineEvent::stopped:
+            engine.playing = event.kind == EngineEvent::playing;
+            detector.playingChanged(engine.playing);
+            break;
+        case EngineEvent::buffering:
+        case EngineEvent::flowing:
+            engine.buffering = event.kind == EngineEvent::buffering;
+            detector.bufferingChanged(engine.buffering);
+            break;
+        case EngineEvent::position:
+            engine.position = event.value;
+            break;
+        }
+    }
+    QFETCH(int, untilMs);
+    clock.advanceTo(std::chrono::milliseconds(untilMs));
+    QTEST(stalls, "stalls");
 }
 
 void TestRecoveryPolicy::errorCardTexts_data()
