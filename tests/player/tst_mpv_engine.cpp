@@ -98,6 +98,8 @@ private slots:
     void classifiesRealFailures_data();
     void classifiesRealFailures();
     void stalledSourceLeavesTheEngineBuffering();
+    void endOfFileStopsAndPlayRestarts();
+    void selectsTracks();
     void fallbackUserAgentGetsPastARejectingServer();
     void playlistCannotReachLocalFiles();
     void releaseLeavesNoLibmpvThread();
@@ -296,6 +298,48 @@ void TestMpvEngine::stalledSourceLeavesTheEngineBuffering()
     QVERIFY(playback.engine.isPlaying());
     QVERIFY(!playback.engine.isEndOfFile());
     QVERIFY(playback.failures.isEmpty());
+}
+
+void TestMpvEngine::endOfFileStopsAndPlayRestarts()
+{
+    Playback playback;
+    playback.live = false;
+    playback.open(m_server->audioOnlyUrl());
+    playback.engine.seek(playback.engine.duration() > 0 ? playback.engine.duration() - 1 : 5);
+
+    QVERIFY(QTest::qWaitFor([&] { return playback.engine.isEndOfFile(); }, kPlaybackTimeoutMs));
+    QVERIFY(!playback.engine.isPlaying());
+    QVERIFY(!playback.engine.isBuffering());
+    QVERIFY(playback.failures.isEmpty());
+
+    playback.engine.togglePause();
+    QVERIFY(playback.engine.isPlaying());
+    QVERIFY(!playback.engine.isEndOfFile());
+    QVERIFY(QTest::qWaitFor([&] { return playback.engine.position() < 1; }, kPlaybackTimeoutMs));
+    QVERIFY(playback.waitForRunning());
+
+    playback.engine.togglePause();
+    QVERIFY(!playback.engine.isPlaying());
+    QVERIFY(!playback.engine.isBuffering());
+    QTRY_COMPARE(playback.engine.mpvProperty(QStringLiteral("pause")), QStringLiteral("yes"));
+}
+
+void TestMpvEngine::selectsTracks()
+{
+    Playback playback;
+    QSignalSpy selected(&playback.engine, &MpvEngine::selectedTracksChanged);
+    playback.open(m_server->transportStreamUrl());
+    QVERIFY(playback.waitForRunning());
+
+    playback.engine.selectSubtitleTrack(MediaTrack::none());
+    const MediaTrack audio = playback.engine.audioTracks().last();
+    playback.engine.selectAudioTrack(audio);
+
+    QCOMPARE(selected.size(), 2);
+    QCOMPARE(playback.engine.currentSubtitleTrack(), MediaTrack::none());
+    QCOMPARE(playback.engine.currentAudioTrack(), audio);
+    QCOMPARE(playback.engine.mpvProperty(QStringLiteral("sid")), QStringLiteral("no"));
+    QCOMPARE(playback.engine.mpvProperty(QStringLiteral("aid")), audio.id);
 }
 
 void TestMpvEngine::fallbackUserAgentGetsPastARejectingServer()

@@ -1,0 +1,644 @@
+#include "platform/application_exit_requests.h"
+#include "player/mpv_engine.h"
+#include "player/recovery_policy.h"
+#include "screens/player/overlay_values.h"
+#include "screens/player/player_screen_state.h"
+#include "services/watch_progress_service.h"
+#include "support/qml_test_window.h"
+#include "support/stream_server.h"
+#include "support/test_profile.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <clocale>
+#include <memory>
+
+Q_DECLARE_METATYPE(StreamServer::Faults)
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kPlaybackTimeoutMs = 20000;
+constexpr double kLongMovieSeconds = 6000;
+const QString kPlaying = QStringLiteral("playing");
+
+QStringList libmpvThreads()
+{
+    QStringList names;
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
+        if (comm.open(QIODevice::ReadOnly)) {
+            const QString name = QString::fromUtf8(comm.readAll()).trimmed();
+            if (name.startsWith(QLatin1String("mpv/")))
+                names << name;
+        }
+    }
+    return names;
+}
+
+QVariantMap entry(const QString &name, const QString &url, const QString &category = {})
+{
+    return {{QStringLiteral("name"), name},
+            {QStringLiteral("url"), url},
+            {QStringLiteral("category"), category}};
+}
+
+// What the overlay shows at one moment, as the user reads it.
+QString overlayStage(const PlayerScreenState &state)
+{
+    if (state.hasFailed())
+        return QStringLiteral("card: ") + state.errorTitle();
+    if (state.isLoading() || state.isReconnecting())
+        return state.loadingText();
+    return kPlaying;
+}
+
+} // namespace
+
+class TestPlayerScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void formatsDurations_data();
+    void formatsDurations();
+    void seeksBackward_data();
+    void seeksBackward();
+    void dragsLevels_data();
+    void dragsLevels();
+    void backClosesPanelsFirst();
+
+    void offersNavigation_data();
+    void offersNavigation();
+    void offersAudioChoiceWithTwoRealTracks_data();
+    void offersAudioChoiceWithTwoRealTracks();
+    void switchesToTheNextChannel();
+
+    void recovers_data();
+    void recovers();
+    void backsOffTwoFourEightSixteenSeconds();
+    void retryAfterTheErrorCard();
+    void closingDuringAnOpenLeavesNothingRunning();
+
+    void earlyPositionSavesNothing();
+    void resumesWhereTheMovieWasLeft();
+    void quittingSavesFirst();
+
+    void screenshots_data();
+    void screenshots();
+
+private:
+    PlayerScreenState *open(const QString &url, const QString &contentType = QStringLiteral("movie"),
+                            const QVariantList &channels = {}, int initialIndex = 0);
+    void closePage();
+    bool waitUntilPlaying(int timeoutMs = kPlaybackTimeoutMs);
+    bool waitForPosition(double seconds);
+    void recordStages();
+    QString streamUrl(const QString &path) const { return m_server->url(path).toString(); }
+
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<StreamServer> m_server;
+    std::unique_ptr<QmlTestWindow> m_window;
+    QPointer<PlayerScreenState> m_state;
+    QStringList m_stages;
+};
+
+
+void TestPlayerScreen::init()
+{
+    m_profile = std::make_unique<TestProfile>();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile->directory() + "/cache"));
+    m_server = std::make_unique<StreamServer>(QStringLiteral(TAVRIN_TEST_MEDIA_DIR));
+    m_stages.clear();
+}
+
+void TestPlayerScreen::cleanup()
+{
+    closePage();
+    // Every engine of the test is gone with its libmpv threads, and no timer of a page is left.
+    QTRY_COMPARE_WITH_TIMEOUT(libmpvThreads(), QStringList(), kPlaybackTimeoutMs);
+    m_window.reset();
+    m_server.reset();
+    m_profile.reset();
+}
+
+PlayerScreenState *TestPlayerScreen::open(const QString &url, const QString &contentType,
+                                          const QVariantList &channels, int initialIndex)
+{
+    m_window = std::make_unique<QmlTestWindow>();
+    const QVariantMap inputs{{QStringLiteral("name"), QStringLiteral("Test stream")},
+                             {QStringLiteral("url"), url},
+                             {QStringLiteral("playlistId"), 7},
+                             {QStringLiteral("contentType"), contentType},
+                             {QStringLiteral("channels"), channels},
+                             {QStringLiteral("initialIndex"), initialIndex},
+                             {QStringLiteral("logo"), QVariant()}};
+    if (!m_window->load(QStringLiteral("PlayerScreen"), inputs))
+        return nullptr;
+    m_state = m_window->root()->property("screenState").value<PlayerScreenState *>();
+    recordStages();
+    return m_state;
+}
+
+void TestPlayerScreen::recordStages()
+{
+    m_stages = {overlayStage(*m_state)};
+    connect(m_state, &PlayerScreenState::playbackStateChanged, this, [this] {
+        const QString stage = overlayStage(*m_state);
+        if (m_stages.constLast() != stage)
+            m_stages << stage;
+    });
+}
+
+void TestPlayerScreen::closePage()
+{
+    if (!m_window)
+        return;
+    QPointer<MpvEngine> engine = m_state ? m_state->engine() : nullptr;
+    m_window->view().setSource(QUrl());
+    QTRY_VERIFY_WITH_TIMEOUT(engine.isNull(), kPlaybackTimeoutMs);
+}
+
+bool TestPlayerScreen::waitUntilPlaying(int timeoutMs)
+{
+    return QTest::qWaitFor(
+        [&] {
+            return m_state->engine() && m_state->engine()->isPlaying()
+                && !m_state->engine()->isBuffering() && !m_state->isLoading()
+                && !m_state->isReconnecting();
+        },
+        timeoutMs);
+}
+
+bool TestPlayerScreen::waitForPosition(double seconds)
+{
+    return QTest::qWaitFor(
+        [&] { return m_state->engine() && m_state->engine()->position() >= seconds; },
+        kPlaybackTimeoutMs);
+}
+
+void TestPlayerScreen::formatsDurations_data()
+{
+    QTest::addColumn<int>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("zero") << 0 << "00:00";
+    QTest::newRow("under an hour") << 307 << "05:07";
+    QTest::newRow("last second under an hour") << 59 * 60 + 59 << "59:59";
+    QTest::newRow("one hour") << 3600 << "1:00:00";
+    QTest::newRow("hours unpadded") << 3723 << "1:02:03";
+    QTest::newRow("resume example") << 2995 << "49:55";
+}
+
+void TestPlayerScreen::formatsDurations()
+{
+    QFETCH(int, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(OverlayValues::formatDuration(std::chrono::seconds(seconds)), text);
+}
+
+void TestPlayerScreen::seeksBackward_data()
+{
+    QTest::addColumn<double>("position");
+    QTest::addColumn<double>("target");
+    QTest::newRow("no position yet") << 0.0 << 0.0;
+    QTest::newRow("10.9 s: whole seconds below 11") << 10.9 << 0.0;
+    QTest::newRow("11.0 s") << 11.0 << 1.0;
+    QTest::newRow("later") << 125.5 << 115.5;
+}
+
+void TestPlayerScreen::seeksBackward()
+{
+    QFETCH(double, position);
+    QFETCH(double, target);
+    QCOMPARE(OverlayValues::seekBackwardTarget(position), target);
+}
+
+void TestPlayerScreen::dragsLevels_data()
+{
+    QTest::addColumn<bool>("volume");
+    QTest::addColumn<double>("start");
+    QTest::addColumn<double>("deltaShare"); // of the zone's height, positive downwards
+    QTest::addColumn<double>("level");
+    QTest::addColumn<QString>("icon");
+    QTest::newRow("volume up half from 100 stays") << true << 100.0 << -0.5 << 100.0 << "volume_up";
+    QTest::newRow("volume down half gives 50, still high")
+        << true << 100.0 << 0.5 << 50.0 << "volume_up";
+    QTest::newRow("volume just below 50") << true << 50.0 << 0.01 << 49.0 << "volume_down";
+    QTest::newRow("volume down the full height mutes") << true << 100.0 << 1.0 << 0.0 << "volume_off";
+    QTest::newRow("brightness down to low") << false << 1.0 << 0.7 << 0.3 << "brightness_low";
+    QTest::newRow("brightness medium") << false << 1.0 << 0.3 << 0.7 << "brightness_medium";
+    QTest::newRow("brightness clamps at 1") << false << 1.0 << -0.4 << 1.0 << "brightness_high";
+}
+
+void TestPlayerScreen::dragsLevels()
+{
+    QFETCH(bool, volume);
+    QFETCH(double, start);
+    QFETCH(double, deltaShare);
+    QFETCH(double, level);
+    QFETCH(QString, icon);
+    constexpr double kZoneHeight = 400;
+    PlayerScreenState state;
+    // Bring the level to the start value with one drag from its initial value.
+    if (volume) {
+        state.handleVolumeDrag((100.0 - start) / 100.0 * kZoneHeight, kZoneHeight);
+        state.handleVolumeDrag(deltaShare * kZoneHeight, kZoneHeight);
+        QCOMPARE(state.volume(), level);
+        QCOMPARE(state.volumeIcon(), icon);
+        QVERIFY(state.volumeIndicatorVisible());
+    } else {
+        state.handleBrightnessDrag((state.brightness() - start) * kZoneHeight, kZoneHeight);
+        state.handleBrightnessDrag(deltaShare * kZoneHeight, kZoneHeight);
+        QVERIFY(qFuzzyCompare(state.brightness(), level));
+        QCOMPARE(state.brightnessIcon(), icon);
+        QVERIFY(state.brightnessIndicatorVisible());
+    }
+    // A zone without height changes nothing.
+    const double before = volume ? state.volume() : state.brightness();
+    state.handleVolumeDrag(50, 0);
+    state.handleBrightnessDrag(50, 0);
+    QCOMPARE(volume ? state.volume() : state.brightness(), before);
+    QTRY_VERIFY(!state.volumeIndicatorVisible() && !state.brightnessIndicatorVisible());
+}
+
+void TestPlayerScreen::backClosesPanelsFirst()
+{
+    PlayerScreenState *state = open(m_server->transportStreamUrl().toString(), QStringLiteral("live"),
+                                    {entry("One", streamUrl("/stream.ts"))});
+    QVERIFY(state);
+    state->toggleEpgPanel();
+    state->toggleDrawer();
+    QVERIFY(state->drawerOpen());
+    QVERIFY(!state->epgPanelOpen()); // the drawer closes the guide
+    state->toggleEpgPanel();
+    state->toggleDrawer();
+    QVERIFY(state->drawerOpen() && state->epgPanelOpen());
+    // The back arrow closes the drawer, then the guide; only then does the page leave.
+    auto *back = m_window->find<QQuickItem>(QStringLiteral("backButton"));
+    QVERIFY(back);
+    QMetaObject::invokeMethod(back, "clicked");
+    QVERIFY(!state->drawerOpen() && state->epgPanelOpen());
+    QVERIFY(!state->requestBack());
+    QVERIFY(!state->epgPanelOpen());
+    QVERIFY(state->requestBack());
+}
+
+void TestPlayerScreen::offersNavigation_data()
+{
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<int>("channelCount");
+    QTest::addColumn<int>("initialIndex");
+    QTest::addColumn<bool>("previous");
+    QTest::addColumn<bool>("next");
+    QTest::addColumn<bool>("seek");
+    QTest::newRow("movie without channels") << "movie" << 0 << 0 << false << false << true;
+    QTest::newRow("first live entry") << "live" << 3 << 0 << false << true << false;
+    QTest::newRow("middle episode") << "series" << 3 << 1 << true << true << true;
+    QTest::newRow("last live entry") << "live" << 3 << 2 << true << false << false;
+}
+
+void TestPlayerScreen::offersNavigation()
+{
+    QFETCH(QString, contentType);
+    QFETCH(int, channelCount);
+    QFETCH(int, initialIndex);
+    QFETCH(bool, previous);
+    QFETCH(bool, next);
+    QFETCH(bool, seek);
+    QVariantList channels;
+    for (int i = 0; i < channelCount; ++i)
+        channels << entry(QStringLiteral("Entry %1").arg(i), streamUrl("/stream.ts"));
+    QVERIFY(open(streamUrl("/stream.ts"), contentType, channels, initialIndex));
+    // The row is absent while the stream opens.
+    auto *row = m_window->find<QQuickItem>(QStringLiteral("navigationRow"));
+    QVERIFY(!row->isVisible());
+    QVERIFY(waitUntilPlaying());
+    QVERIFY(row->isVisible());
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("previousButton"))->isVisible(), previous);
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("nextButton"))->isVisible(), next);
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("seekBackwardButton"))->isVisible(), seek);
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("seekForwardButton"))->isVisible(), seek);
+    // An absent previous button keeps its place, so the seek buttons stay centred.
+    const qreal buttonSize = m_window->root()->property("navButtonSize").toReal();
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("previousPlace"))->width(), buttonSize);
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("nextPlace"))->width(), buttonSize);
+    // The controls hide after the delay and come back with activity.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_state->controlsVisible(), 8000);
+    m_state->handleUserActivity();
+    QVERIFY(m_state->controlsVisible());
+}
+
+void TestPlayerScreen::offersAudioChoiceWithTwoRealTracks_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<QString>("badge");
+    QTest::newRow("one audio track") << "/stream.ts" << false << "";
+    QTest::newRow("two audio tracks") << "/two_audio.ts" << true << "ENG";
+}
+
+void TestPlayerScreen::offersAudioChoiceWithTwoRealTracks()
+{
+    QFETCH(QString, path);
+    QFETCH(bool, offered);
+    QFETCH(QString, badge);
+    QVERIFY(open(streamUrl(path)));
+    QVERIFY(waitUntilPlaying());
+    QTRY_VERIFY(m_state->audioTracks().size() >= 3);
+    QCOMPARE(m_state->audioChoiceOffered(), offered);
+    if (offered) {
+        // The selected track is reported as the user picks one; the engine starts on "auto".
+        m_state->engine()->selectAudioTrack(m_state->audioTracks().at(2));
+        QTRY_COMPARE(m_state->audioBadge(), badge);
+    }
+    auto *badgeItem = m_window->find<QQuickItem>(QStringLiteral("audioBadge"));
+    QCOMPARE(badgeItem->isVisible(), offered);
+}
+
+void TestPlayerScreen::switchesToTheNextChannel()
+{
+    const QVariantList channels{entry("One", streamUrl("/stream.ts"), "News"),
+                                entry("Two", streamUrl("/hls/index.m3u8"), "Sports")};
+    QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live"), channels));
+    QVERIFY(waitUntilPlaying());
+    QPointer<MpvEngine> first = m_state->engine();
+    const int generation = m_state->playbackGeneration();
+    QTest::keyClick(&m_window->view(), Qt::Key_Up);
+    QCOMPARE(m_state->currentIndex(), 1);
+    QCOMPARE(m_state->currentName(), QStringLiteral("Two"));
+    QVERIFY(m_state->isLoading());
+    QCOMPARE(m_state->playbackGeneration(), generation + 1);
+    QVERIFY(waitUntilPlaying());
+    QVERIFY(first.isNull());
+    // Both channels are in the view history, each with its category.
+    const QList<QJsonObject> recent = WatchProgressService::getRecent(QStringLiteral("live"));
+    QCOMPARE(recent.size(), 2);
+    QCOMPARE(recent.at(0).value("category").toString(), QStringLiteral("Sports"));
+    QCOMPARE(recent.at(1).value("category").toString(), QStringLiteral("News"));
+}
+
+void TestPlayerScreen::recovers_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<StreamServer::Faults>("faults");
+    QTest::addColumn<QStringList>("stages");
+    QTest::addColumn<QString>("userAgent");
+
+    const QString loading = QStringLiteral("Loading stream...");
+    const QString noBackoff = QStringLiteral("Reconnecting… (0/4)");
+    const QString browser = QString::fromLatin1(RecoveryPolicy::kBrowserUserAgent);
+    const QString fallback = QString::fromLatin1(RecoveryPolicy::kFallbackUserAgent);
+
+    // The User-Agent stage and the last retry both read (0/4): an authentication or offline
+    // failure skips the back-off.
+    StreamServer::Faults forbidden;
+    forbidden.status = 403;
+    QTest::newRow("403: other agent, last retry, card")
+        << "/stream.ts" << forbidden << QStringList{loading, noBackoff, "card: Subscription issue"}
+        << fallback;
+    StreamServer::Faults missing;
+    missing.status = 404;
+    QTest::newRow("404: channel unavailable")
+        << "/stream.ts" << missing << QStringList{loading, noBackoff, "card: Channel unavailable"}
+        << fallback;
+    StreamServer::Faults pickyServer;
+    pickyServer.rejectedUserAgent = "Chrome";
+    QTest::newRow("server rejects the browser agent: plays at stage 2")
+        << "/stream.ts" << pickyServer << QStringList{loading, noBackoff, kPlaying} << fallback;
+    QTest::newRow("audio only: one software reopen, no overlay change")
+        << "/audio.ts" << StreamServer::Faults() << QStringList{loading, kPlaying} << browser;
+}
+
+void TestPlayerScreen::recovers()
+{
+    QFETCH(QString, path);
+    QFETCH(StreamServer::Faults, faults);
+    QFETCH(QStringList, stages);
+    QFETCH(QString, userAgent);
+    m_server->setFaults(faults);
+    QVERIFY(open(streamUrl(path)));
+    const bool endsOnCard = stages.constLast().startsWith(QLatin1String("card"));
+    QTRY_VERIFY_WITH_TIMEOUT(endsOnCard ? m_state->hasFailed() : m_stages.constLast() == kPlaying,
+                             kPlaybackTimeoutMs);
+    if (path == QLatin1String("/audio.ts")) {
+        // No picture five seconds after the open: the stream starts again with software decoding.
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->blackFrameFallbackDone(), kPlaybackTimeoutMs);
+        QCOMPARE(m_state->decodingOverride(), std::optional(DecodingMode::software));
+        QVERIFY(waitUntilPlaying());
+    }
+    QCOMPARE(m_stages, stages);
+    QCOMPARE(m_state->userAgent(), userAgent);
+    QCOMPARE(QString::fromUtf8(m_server->requests().constLast().header("User-Agent")), userAgent);
+}
+
+void TestPlayerScreen::backsOffTwoFourEightSixteenSeconds()
+{
+    QVERIFY(open(StreamServer::refusedUrl().toString()));
+    QElapsedTimer clock;
+    clock.start();
+    QList<qint64> reopenTimes;
+    connect(m_state, &PlayerScreenState::engineChanged, this, [&] {
+        if (m_state->engine())
+            reopenTimes << clock.elapsed();
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), 60000);
+    QCOMPARE(m_stages,
+             (QStringList{"Loading stream...", "Reconnecting… (1/4)", "Reconnecting… (2/4)",
+                          "Reconnecting… (3/4)", "Reconnecting… (4/4)", "card: Server unreachable"}));
+    // Four back-offs, then the User-Agent stage and the last retry at once.
+    QCOMPARE(reopenTimes.size(), 6);
+    const QList<qint64> delays{2000, 4000, 8000, 16000};
+    for (int i = 0; i < delays.size(); ++i) {
+        const qint64 waited = reopenTimes.at(i) - (i == 0 ? 0 : reopenTimes.at(i - 1));
+        QVERIFY2(waited >= delays.at(i) && waited < delays.at(i) + 3000,
+                 qPrintable(QStringLiteral("reopen %1 after %2 ms").arg(i + 1).arg(waited)));
+    }
+    QVERIFY(reopenTimes.at(5) - reopenTimes.at(4) < 3000);
+    QCOMPARE(m_state->fallbackStage(), 3);
+}
+
+void TestPlayerScreen::retryAfterTheErrorCard()
+{
+    StreamServer::Faults missing;
+    missing.status = 404;
+    m_server->setFaults(missing);
+    QVERIFY(open(streamUrl("/stream.ts")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), kPlaybackTimeoutMs);
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("errorTitle"))->property("text").toString(),
+             QStringLiteral("Channel unavailable"));
+    QVERIFY(m_window->find<QQuickItem>(QStringLiteral("errorCard"))->isVisible());
+    m_server->setFaults({});
+    QMetaObject::invokeMethod(m_window->find<QQuickItem>(QStringLiteral("retryButton")), "clicked");
+    QVERIFY(m_state->isLoading());
+    QVERIFY(m_state->lastErrorText().isEmpty());
+    QCOMPARE(m_state->userAgent(), QString::fromLatin1(RecoveryPolicy::kBrowserUserAgent));
+    QVERIFY(waitUntilPlaying());
+    QCOMPARE(m_state->fallbackStage(), 0);
+}
+
+void TestPlayerScreen::closingDuringAnOpenLeavesNothingRunning()
+{
+    StreamServer::Faults slow;
+    slow.startDelay = 3s;
+    m_server->setFaults(slow);
+    QVERIFY(open(streamUrl("/stream.ts")));
+    QPointer<MpvEngine> engine = m_state->engine();
+    QVERIFY(engine);
+    QVERIFY(m_state->isLoading());
+    // What the navigator does when the page is popped.
+    m_state->close();
+    QVERIFY(!m_state->hasActiveTimer());
+    QVERIFY(!m_state->engine());
+    QTRY_VERIFY(engine.isNull());
+    QTRY_COMPARE_WITH_TIMEOUT(libmpvThreads(), QStringList(), kPlaybackTimeoutMs);
+    // Nothing comes back once the server answers.
+    QTest::qWait(3500);
+    QVERIFY(!m_state->engine());
+    QVERIFY(!m_state->hasActiveTimer());
+    QCOMPARE(libmpvThreads(), QStringList());
+}
+
+void TestPlayerScreen::earlyPositionSavesNothing()
+{
+    const QString url = streamUrl("/long.mkv");
+    QVERIFY(open(url));
+    QVERIFY(waitUntilPlaying());
+    QTRY_COMPARE(m_state->engine()->duration(), kLongMovieSeconds);
+    m_state->engine()->seek(25);
+    QVERIFY(waitForPosition(25));
+    m_state->saveProgressNow();
+    closePage();
+    // 25 s of 100 minutes is below the share worth resuming: reopening starts at the beginning.
+    QCOMPARE(WatchProgressService::getProgress(url), std::nullopt);
+    QVERIFY(open(url));
+    QVERIFY(waitUntilPlaying());
+    QTest::qWait(500);
+    QVERIFY(m_state->message().isEmpty());
+    QVERIFY(m_state->engine()->position() < 5);
+}
+
+void TestPlayerScreen::resumesWhereTheMovieWasLeft()
+{
+    const QString url = streamUrl("/long.mkv");
+    QVERIFY(open(url));
+    QVERIFY(waitUntilPlaying());
+    QTRY_COMPARE(m_state->engine()->duration(), kLongMovieSeconds);
+    m_state->engine()->seek(2995);
+    QVERIFY(waitForPosition(2995));
+    // Leaving the page saves where it was.
+    closePage();
+    const auto saved = WatchProgressService::getProgress(url);
+    QVERIFY(saved && *saved >= 2995s && *saved < 3005s);
+
+    QVERIFY(open(url));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->message().startsWith(QLatin1String("Resumed from 49:5"))
+                                 || m_state->message().startsWith(QLatin1String("Resumed from 50:0")),
+                             kPlaybackTimeoutMs);
+    QCOMPARE(m_state->message(),
+             QStringLiteral("Resumed from ") + m_state->formatDuration(double(saved->count())));
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("playerMessage"))->property("text").toString(),
+             m_state->message());
+    QVERIFY(waitForPosition(double(saved->count())));
+    // The message goes after two seconds.
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->message().isEmpty(), 4000);
+}
+
+void TestPlayerScreen::quittingSavesFirst()
+{
+    const QString url = streamUrl("/long.mkv");
+    QVERIFY(open(url));
+    QVERIFY(waitUntilPlaying());
+    QTRY_COMPARE(m_state->engine()->duration(), kLongMovieSeconds);
+    m_state->engine()->seek(3000);
+    QVERIFY(waitForPosition(3000));
+    bool exited = false;
+    ApplicationExitRequests::instance().setExitAction([&] {
+        // By now the position is stored and the engine is gone.
+        exited = WatchProgressService::getProgress(url).has_value() && !m_state->engine()
+            && libmpvThreads().isEmpty();
+    });
+    QEvent quit(QEvent::Quit);
+    QVERIFY(QCoreApplication::sendEvent(QCoreApplication::instance(), &quit));
+    QTRY_VERIFY_WITH_TIMEOUT(exited, kPlaybackTimeoutMs);
+    ApplicationExitRequests::instance().setExitAction({});
+    QVERIFY(*WatchProgressService::getProgress(url) >= 3000s);
+}
+
+void TestPlayerScreen::screenshots_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+}
+
+void TestPlayerScreen::screenshots()
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        QSKIP("Screenshots of video come from the OpenGL run under Xvfb");
+    QFETCH(QString, language);
+    const auto load = [&](const QString &url, const QString &contentType) {
+        m_window = std::make_unique<QmlTestWindow>();
+        m_window->locale()->setLocale(language);
+        const QVariantList channels{entry("News 24", streamUrl("/stream.ts")),
+                                    entry("Movie Night", url), entry("Sports", streamUrl("/stream.ts"))};
+        QVERIFY(m_window->load(QStringLiteral("PlayerScreen"),
+                               {{"name", "Movie Night"}, {"url", url}, {"playlistId", 7},
+                                {"contentType", contentType}, {"channels", channels},
+                                {"initialIndex", 1}, {"logo", QVariant()}}));
+        m_state = m_window->root()->property("screenState").value<PlayerScreenState *>();
+        recordStages();
+    };
+
+    load(streamUrl("/stream.ts"), QStringLiteral("movie"));
+    QVERIFY(waitUntilPlaying());
+    auto *surface = m_window->find<VideoSurface>(QStringLiteral("videoSurface"));
+    QTRY_VERIFY_WITH_TIMEOUT(surface->isFrameShown(), kPlaybackTimeoutMs);
+    QTest::qWait(500);
+    m_state->handleUserActivity();
+    m_window->saveScreenshot(QStringLiteral("player_playing_") + language);
+    closePage();
+
+    StreamServer::Faults slow;
+    slow.startDelay = 5s;
+    m_server->setFaults(slow);
+    load(streamUrl("/stream.ts"), QStringLiteral("live"));
+    QVERIFY(m_state->isLoading());
+    m_window->saveScreenshot(QStringLiteral("player_loading_") + language);
+    closePage();
+
+    m_server->setFaults({});
+    load(StreamServer::refusedUrl().toString(), QStringLiteral("live"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->retryCount() == 2, kPlaybackTimeoutMs);
+    m_window->saveScreenshot(QStringLiteral("player_reconnecting_") + language);
+    closePage();
+
+    StreamServer::Faults missing;
+    missing.status = 404;
+    m_server->setFaults(missing);
+    load(streamUrl("/stream.ts"), QStringLiteral("movie"));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), kPlaybackTimeoutMs);
+    m_window->saveScreenshot(QStringLiteral("player_error_") + language);
+}
+
+int main(int argc, char **argv)
+{
+    // libmpv draws through OpenGL where the platform has it; chosen before any window exists.
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    TestPlayerScreen test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_player_screen.moc"
