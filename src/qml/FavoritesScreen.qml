@@ -149,12 +149,14 @@ Page {
                 spacing: 12
 
                 ArtworkImage {
-                    Layout.preferredWidth: loaded ? 44 : 40
-                    Layout.preferredHeight: loaded ? 44 : 40
+                    Layout.preferredWidth: 44
+                    Layout.preferredHeight: 44
                     address: card.logo
 
                     Rectangle {
-                        anchors.fill: parent
+                        anchors.centerIn: parent
+                        width: 40
+                        height: 40
                         radius: 6
                         color: Qt.rgba(1, 1, 1, 0.08)
                         MaterialIcon {

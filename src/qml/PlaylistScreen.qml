@@ -110,7 +110,7 @@ Page {
     component HeaderButton: ToolButton {
         id: headerButton
 
-        property string icon
+        property string iconName
         property color tint: "white"
 
         focusPolicy: Qt.StrongFocus
@@ -123,7 +123,7 @@ Page {
         Keys.onDownPressed: page.focusBody()
 
         contentItem: MaterialIcon {
-            name: headerButton.icon
+            name: headerButton.iconName
             color: headerButton.tint
         }
 
@@ -173,7 +173,7 @@ Page {
                         id: backButton
 
                         objectName: "backButton"
-                        icon: page.mirrored ? "arrow_forward" : "arrow_back"
+                        iconName: page.mirrored ? "arrow_forward" : "arrow_back"
                         text: qsTr("Back")
                         onClicked: page.goBack()
                         KeyNavigation.right: tabList
@@ -237,7 +237,7 @@ Page {
                         id: sortButton
 
                         objectName: "sortButton"
-                        icon: "sort"
+                        iconName: "sort"
                         text: qsTr("Channels Sort Order")
                         onClicked: sortSheet.open()
                         KeyNavigation.left: tabList
@@ -248,7 +248,7 @@ Page {
                         id: searchButton
 
                         objectName: "searchButton"
-                        icon: "search"
+                        iconName: "search"
                         tint: browser.searchOpen ? Theme.primary : "white"
                         text: qsTr("Search by name...")
                         onClicked: browser.toggleSearch()
@@ -423,7 +423,7 @@ Page {
                     required property int index
                     required property string key
                     required property string label
-                    required property string icon
+                    required property string iconName
                     required property color tint
                     required property int count
                     required property bool pinned
@@ -449,7 +449,7 @@ Page {
                         spacing: 12
 
                         MaterialIcon {
-                            name: categoryRow.icon
+                            name: categoryRow.iconName
                             color: categoryRow.tint
                         }
 
@@ -542,14 +542,14 @@ Page {
 
                 delegate: ChannelRow {
                     required property int index
-                    required property string name
-                    required property string logo
-                    required property string category
-                    required property bool favorite
+                    required property var model
 
                     objectName: "channelRow_" + index
                     width: ListView.view.width
-                    subtitle: category.length > 0 ? category : qsTr("General")
+                    name: model.name
+                    logo: model.logo
+                    favorite: model.favorite
+                    subtitle: model.category.length > 0 ? model.category : qsTr("General")
                     onClicked: browser.activateItem(index)
                     onStarClicked: browser.toggleFavoriteAt(index)
                 }

@@ -45,7 +45,7 @@ QVariant CategoryListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> CategoryListModel::roleNames() const
 {
-    return {{KeyRole, "key"},     {LabelRole, "label"},   {IconRole, "icon"},    {ColorRole, "tint"},
+    return {{KeyRole, "key"},     {LabelRole, "label"},   {IconRole, "iconName"},    {ColorRole, "tint"},
             {CountRole, "count"}, {PinnedRole, "pinned"}, {MarkedRole, "marked"}};
 }
 

@@ -7,6 +7,8 @@ Item {
     id: root
 
     property string address
+    // Edge of a square picture centred in the item; 0 fills the item.
+    property real pictureSize: 0
     readonly property bool loaded: picture.status === Image.Ready
     default property alias placeholder: placeholderArea.data
 
@@ -14,11 +16,13 @@ Item {
         id: picture
 
         objectName: "artwork"
-        anchors.fill: parent
+        anchors.centerIn: parent
+        width: root.pictureSize > 0 ? root.pictureSize : root.width
+        height: root.pictureSize > 0 ? root.pictureSize : root.height
         asynchronous: true
         fillMode: Image.Pad
         source: Artwork.source(root.address)
-        sourceSize: Qt.size(Math.max(1, Math.ceil(root.width)), Math.max(1, Math.ceil(root.height)))
+        sourceSize: Qt.size(Math.max(1, Math.ceil(width)), Math.max(1, Math.ceil(height)))
         visible: root.loaded
     }
 

@@ -43,11 +43,14 @@ ItemDelegate {
     contentItem: RowLayout {
         spacing: 12
 
+        // The 34 × 34 logo sits where its 40 × 40 placeholder would; the slot never resizes,
+        // so a loaded logo is not requested again at another size.
         ArtworkImage {
             objectName: "rowLogo"
-            Layout.preferredWidth: loaded ? 34 : 40
-            Layout.preferredHeight: loaded ? 34 : 40
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
             address: row.logo
+            pictureSize: 34
 
             Rectangle {
                 anchors.fill: parent

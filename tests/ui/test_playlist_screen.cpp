@@ -1,0 +1,389 @@
+#include "app/tavrin_app.h"
+#include "core/localization/locale_controller.h"
+#include "screens/favorites_screen_state.h"
+#include "screens/playlist_screen_state.h"
+#include "services/favorites_service.h"
+#include "support/fake_service.h"
+#include "support/qml_test_window.h"
+#include "support/test_profile.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+constexpr qint64 kPlaylist = 7;
+const QByteArray kPlaylistPath = "/api/v1/web-player/playlist/7";
+
+QByteArray png(const QColor &color)
+{
+    QImage image(64, 96, QImage::Format_RGB32);
+    image.fill(color);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+ChannelEntry entry(const QString &name, const QString &type, const QString &category, const QString &url,
+                   const QString &logo = QString())
+{
+    return {{"name", name}, {"contentType", type}, {"category", category}, {"url", url}, {"logo", logo}};
+}
+
+// Hosts one page on a navigator, mirrored like the application root for Arabic.
+const char *kNavigatorQml = R"(
+import QtQuick
+import QtQuick.Controls
+import Tavrin
+
+Item {
+    id: root
+    required property string page
+    required property var inputs
+    readonly property alias navigator: stack
+    LayoutMirroring.enabled: LocaleController.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    StackView {
+        id: stack
+        anchors.fill: parent
+        focus: true
+        Component.onCompleted: stack.push(Qt.resolvedUrl("qrc:/qt/qml/Tavrin/qml/" + root.page + ".qml"), root.inputs)
+    }
+}
+)";
+
+// Delegates of views belong to the visual tree only, so the search follows child items.
+QQuickItem *findIn(QQuickItem *item, const QString &name)
+{
+    if (!item)
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem *child : item->childItems())
+        if (QQuickItem *found = findIn(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+// The playlist browser, the movie details and the favourites page in a window, driven by keys
+// the way a remote control drives them, with pictures from a fake service.
+class TestPlaylistScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void remoteWalkFromDashboard();
+    void artworkIsCachedAndFailuresShowPlaceholders();
+    void favoritesPageOpensBrowserThatPlays();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    ChannelList catalogue() const;
+    void scriptService();
+    bool host(QmlTestWindow &window, const QString &page, const QVariantMap &inputs);
+    QQuickItem *navigator(QmlTestWindow &window) const;
+    QQuickItem *currentPage(QmlTestWindow &window) const;
+    QString currentPageName(QmlTestWindow &window) const;
+    void key(QmlTestWindow &window, Qt::Key key, int times = 1);
+
+    QTemporaryDir m_files;
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<FakeService> m_service;
+};
+
+void TestPlaylistScreen::initTestCase()
+{
+    QFile file(m_files.filePath("Navigator.qml"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(kNavigatorQml);
+}
+
+void TestPlaylistScreen::init()
+{
+    m_profile = std::make_unique<TestProfile>();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile->directory() + "/cache"));
+    m_service = std::make_unique<FakeService>();
+    m_profile->pointAt(m_service->baseUrl());
+    scriptService();
+}
+
+void TestPlaylistScreen::cleanup()
+{
+    m_service.reset();
+    m_profile.reset();
+}
+
+ChannelList TestPlaylistScreen::catalogue() const
+{
+    const QString art = m_service->baseUrl().toString() + "/art/";
+    ChannelList channels{entry("BBC News", "live", "News", "http://s/1", art + "news.png"),
+                         entry("CNN", "live", "News", "http://s/2", art + "missing.png"),
+                         entry("Sport One", "live", "Sport", "http://s/3"),
+                         entry("Matrix", "movie", "Action", "http://s/m1", art + "poster.png"),
+                         entry("Avatar", "movie", "Action", "http://s/m2", art + "missing.png"),
+                         entry("Tides S01 E01", "series", "Drama", "http://s/t1"),
+                         entry("Tides S01 E02", "series", "Drama", "http://s/t2"),
+                         entry("Coast S01E01", "series", "Crime", "http://s/c1")};
+    channels[3].insert("id", 11);
+    ChannelEntry harbour{{"name", "Harbour"}, {"contentType", "series"}, {"category", "Xtream"}, {"id", 42},
+                         {"url", ""}, {"logo", art + "poster.png"}};
+    channels << harbour;
+    return channels;
+}
+
+void TestPlaylistScreen::scriptService()
+{
+    FakeService::Reply poster{200, "image/png", png(QColor(200, 80, 40)), {}, false};
+    m_service->on("GET", "/art/poster.png", poster);
+    m_service->on("GET", "/art/news.png", poster);
+    m_service->on("GET", "/art/missing.png", {404, "text/plain", "gone", {}, false});
+    m_service->on("GET", kPlaylistPath + "/movie/11/info",
+                  FakeService::json(200, R"({"success":true,"info":{"plot":"A hacker learns the truth.","cast":"K. Reeves",
+                      "genre":"Sci-Fi","releaseDate":"1999","rating":"8.7","duration":"02:16:00","youtubeTrailer":"vKQi3bBA1y8"}})"));
+    m_service->on("GET", kPlaylistPath + "/series/42/info",
+                  FakeService::json(200, R"({"success":true,"info":{"plot":"Fishermen and secrets.","cast":"A. Actor",
+                      "genre":"Drama","releaseDate":"2021","rating":"7.9"},"episodes":[
+                      {"name":"Arrival","url":"http://s/h11","season":1,"episodeNum":1},
+                      {"name":"Storm","url":"http://s/h12","season":1,"episodeNum":2},
+                      {"name":"","url":"http://s/h21","season":2,"episodeNum":1}]})"));
+    QJsonArray channels;
+    for (const ChannelEntry &e : catalogue())
+        channels.append(e);
+    m_service->on("GET", "/api/v1/web-player/config",
+                  FakeService::json(200, R"({"success":true,"playlists":[{"id":7,"name":"Demo","type":"xtream","is_active":1}]})"));
+    m_service->on("GET", kPlaylistPath + "/channels",
+                  FakeService::json(200, QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}}).toJson()));
+    m_service->on("GET", "/api/v1/announcement/active", FakeService::json(200, R"({"success":true,"data":null})"));
+}
+
+bool TestPlaylistScreen::host(QmlTestWindow &window, const QString &page, const QVariantMap &inputs)
+{
+    window.view().setInitialProperties({{"page", page}, {"inputs", inputs}});
+    window.view().setSource(QUrl::fromLocalFile(m_files.filePath("Navigator.qml")));
+    if (window.view().status() != QQuickView::Ready) {
+        for (const QQmlError &error : window.view().errors())
+            qWarning().noquote() << error.toString();
+        return false;
+    }
+    window.view().show();
+    return QTest::qWaitForWindowExposed(&window.view());
+}
+
+QQuickItem *TestPlaylistScreen::navigator(QmlTestWindow &window) const
+{
+    return window.root()->property("navigator").value<QQuickItem *>();
+}
+
+QQuickItem *TestPlaylistScreen::currentPage(QmlTestWindow &window) const
+{
+    return navigator(window)->property("currentItem").value<QQuickItem *>();
+}
+
+QString TestPlaylistScreen::currentPageName(QmlTestWindow &window) const
+{
+    QQuickItem *page = currentPage(window);
+    return page ? page->objectName() : QString();
+}
+
+void TestPlaylistScreen::key(QmlTestWindow &window, Qt::Key key, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        QTest::keyClick(&window.view(), key);
+        QTest::qWait(30);
+    }
+}
+
+void TestPlaylistScreen::remoteWalkFromDashboard()
+{
+    QmlTestWindow window;
+    QVERIFY(window.load("AppRoot", {{"entryScreen", int(TavrinApp::EntryScreen::Dashboard)}}));
+    QTRY_VERIFY(findIn(window.root(), "tile_movie") && findIn(window.root(), "tile_movie")->isVisible());
+    findIn(window.root(), "tile_movie")->forceActiveFocus(Qt::TabFocusReason);
+    key(window, Qt::Key_Space);
+
+    // The browser opens on the movie tab; the first category row has the keyboard.
+    QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    QCOMPARE(browser->activeTab(), QString("movie"));
+    QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
+    key(window, Qt::Key_Return);
+    QTRY_COMPARE(browser->itemsView(), QString("movieGrid"));
+    QTRY_VERIFY(findIn(currentPage(window), "tile_0")->hasActiveFocus());
+
+    // The star of the focused tile from the menu key, then its details page.
+    key(window, Qt::Key_Menu);
+    QVERIFY(browser->isFavorite("http://s/m1"));
+    key(window, Qt::Key_Return);
+    QTRY_COMPARE(currentPageName(window), QString("movieDetailScreen"));
+    QTRY_VERIFY(findIn(currentPage(window), "playButton")->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(findIn(currentPage(window), "plotText")->isVisible(), 15000);
+    key(window, Qt::Key_Escape);
+    QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
+
+    // Back to the categories, up to the tabs, over to the series tab.
+    key(window, Qt::Key_Escape);
+    QTRY_COMPARE(browser->navLevel(), QString("categories"));
+    QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
+    key(window, Qt::Key_Up);
+    QTRY_VERIFY(findIn(currentPage(window), "tabBar")->hasActiveFocus());
+    key(window, Qt::Key_Right);
+    key(window, Qt::Key_Return);
+    QTRY_COMPARE(browser->activeTab(), QString("series"));
+    QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
+    QTest::qWait(200);
+
+    // Drama → the grouped series "Tides" → its second episode → the player.
+    key(window, Qt::Key_Down, 3);
+    key(window, Qt::Key_Return);
+    QTRY_COMPARE(browser->selectedCategory(), QString("Drama"));
+    QTRY_VERIFY(findIn(currentPage(window), "tile_0")->hasActiveFocus());
+    key(window, Qt::Key_Return);
+    QTRY_COMPARE(browser->navLevel(), QString("episodes"));
+    QTRY_VERIFY(findIn(currentPage(window), "episodeRow_0")->hasActiveFocus());
+    key(window, Qt::Key_Down);
+    key(window, Qt::Key_Return);
+    QTRY_COMPARE(currentPageName(window), QString("playerPlaceholder"));
+    QCOMPARE(currentPage(window)->property("url").toString(), QString("http://s/t2"));
+    QCOMPARE(currentPage(window)->property("initialIndex").toInt(), 1);
+
+    // Escape leaves the player, then each level, then the browser itself.
+    key(window, Qt::Key_Escape);
+    QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
+    QTRY_COMPARE(browser->navLevel(), QString("episodes"));
+    key(window, Qt::Key_Escape, 3);
+    QTRY_VERIFY(currentPageName(window) != QString("playlistScreen"));
+    QCOMPARE(navigator(window)->property("depth").toInt(), 1);
+}
+
+void TestPlaylistScreen::artworkIsCachedAndFailuresShowPlaceholders()
+{
+    const QVariantMap inputs{{"playlistId", kPlaylist}, {"playlistName", "Demo"}, {"contentType", "live"},
+                             {"channels", QVariant::fromValue(catalogue())}};
+    for (int visit = 0; visit < 2; ++visit) {
+        QmlTestWindow window;
+        QVERIFY(host(window, "PlaylistScreen", inputs));
+        auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+        browser->chooseCategory("News");
+        QTRY_VERIFY(findIn(currentPage(window), "channelRow_1"));
+        QCOMPARE(findIn(currentPage(window), "channelRow_1")->property("name").toString(), QString("CNN"));
+        QQuickItem *loaded = findIn(findIn(currentPage(window), "channelRow_0"), "rowLogo");
+        QQuickItem *failed = findIn(findIn(currentPage(window), "channelRow_1"), "rowLogo");
+        QTRY_VERIFY(loaded->property("loaded").toBool());
+        QTRY_VERIFY(!failed->property("loaded").toBool());
+        QVERIFY(findIn(failed, "placeholder")->isVisible());
+        QVERIFY(!findIn(loaded, "placeholder")->isVisible());
+    }
+    // The second visit, in a new engine, takes the logo from the disk cache.
+    QCOMPARE(m_service->requestsTo("/art/news.png").size(), 1);
+}
+
+void TestPlaylistScreen::favoritesPageOpensBrowserThatPlays()
+{
+    const ChannelList channels = catalogue();
+    ChannelEntry storedWithoutKind = channels.at(4);
+    storedWithoutKind.remove("contentType");
+    const ChannelList favorites{channels.at(1), storedWithoutKind};
+    QmlTestWindow window;
+    QVERIFY(host(window, "FavoritesScreen",
+                 {{"favorites", QVariant::fromValue(favorites)}, {"playlistId", kPlaylist}, {"playlistName", "Demo"},
+                  {"channels", QVariant::fromValue(channels)}}));
+    QTRY_VERIFY(findIn(currentPage(window), "favoriteCard_1"));
+    key(window, Qt::Key_Down);
+    key(window, Qt::Key_Return);
+    // The browser opens on the live tab ("live" when the kind is missing) and plays at once.
+    QTRY_COMPARE(currentPageName(window), QString("playerPlaceholder"));
+    QCOMPARE(currentPage(window)->property("url").toString(), QString("http://s/m2"));
+    QCOMPARE(currentPage(window)->property("contentType").toString(), QString("live"));
+    key(window, Qt::Key_Escape);
+    QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
+    QCOMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->activeTab(), QString("live"));
+    key(window, Qt::Key_Escape);
+    QTRY_COMPARE(currentPageName(window), QString("favoritesScreen"));
+}
+
+void TestPlaylistScreen::screenshots_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("allLabel");
+    QTest::newRow("en") << "en" << "All";
+    QTest::newRow("ar") << "ar" << QStringLiteral("الكل");
+}
+
+void TestPlaylistScreen::screenshots()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, allLabel);
+    FavoritesService::toggleFavorite(kPlaylist, catalogue().at(0));
+    FavoritesService::toggleFavorite(kPlaylist, catalogue().at(3));
+    const QVariantMap inputs{{"playlistId", kPlaylist}, {"playlistName", "Demo Playlist"}, {"contentType", "live"},
+                             {"channels", QVariant::fromValue(catalogue())}};
+    {
+        QmlTestWindow window;
+        window.locale()->setLocale(language);
+        QVERIFY(host(window, "PlaylistScreen", inputs));
+        auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+        QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__"));
+        QCOMPARE(browser->categoryModel()->data(browser->categoryModel()->index(0), CategoryListModel::LabelRole).toString(),
+                 allLabel);
+        window.saveScreenshot("browser_categories_" + language);
+
+        browser->chooseCategory("__ALL__");
+        QTRY_VERIFY(findIn(currentPage(window), "channelRow_0"));
+        QTest::qWait(200);
+        window.saveScreenshot("browser_live_list_" + language);
+
+        browser->selectTab("movie");
+        browser->chooseCategory("__ALL__");
+        QTRY_VERIFY(findIn(currentPage(window), "tile_1"));
+        QTest::qWait(200);
+        window.saveScreenshot("browser_movie_grid_" + language);
+
+        browser->selectTab("series");
+        browser->chooseCategory("Xtream");
+        QTRY_VERIFY(findIn(currentPage(window), "tile_0"));
+        browser->activateItem(0);
+        QTRY_COMPARE(browser->navLevel(), QString("episodes"));
+        browser->toggleSeriesInfo();
+        QTRY_VERIFY(findIn(currentPage(window), "seriesInfoDetails")->isVisible());
+        QVERIFY(findIn(currentPage(window), "seasonBar")->isVisible());
+        QTest::qWait(300);
+        window.saveScreenshot("browser_series_episodes_" + language);
+
+        browser->goBackNav();
+        browser->selectTab("movie");
+        browser->chooseCategory("__ALL__");
+        QTRY_VERIFY(findIn(currentPage(window), "tile_0"));
+        browser->activateItem(0);
+        QTRY_COMPARE(currentPageName(window), QString("movieDetailScreen"));
+        QTRY_VERIFY_WITH_TIMEOUT(findIn(currentPage(window), "plotText")->isVisible(), 15000);
+        QTest::qWait(300);
+        window.saveScreenshot("movie_details_" + language);
+    }
+    QmlTestWindow window;
+    window.locale()->setLocale(language);
+    QVERIFY(host(window, "FavoritesScreen",
+                 {{"favorites", QVariant::fromValue(FavoritesService::getFavorites(kPlaylist))}, {"playlistId", kPlaylist},
+                  {"playlistName", "Demo"}, {"channels", QVariant::fromValue(catalogue())}}));
+    QTRY_VERIFY(findIn(currentPage(window), "favoriteCard_1"));
+    QTest::qWait(200);
+    window.saveScreenshot("favorites_" + language);
+}
+
+QTEST_MAIN(TestPlaylistScreen)
+#include "test_playlist_screen.moc"
