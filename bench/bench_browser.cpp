@@ -1,0 +1,172 @@
+#include "channel_reply_generator.h"
+
+#include "screens/playlist_screen_state.h"
+#include "services/api_service.h"
+#include "services/service_call.h"
+#include "support/test_profile.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <malloc.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+
+// Every redraw input of the playlist browser on generated catalogues: tab switch, category
+// choice, one search keystroke (1 to 4 characters), sort change and the rows of one more
+// screen of the movie grid; plus the time and heap taken by building the indexes. Prints one
+// JSON line.
+
+namespace {
+
+constexpr int kSizes[] = {50'000, 200'000};
+constexpr int kRounds = 25;
+// One screen of a 1280 × 720 window: 12 columns of 98-wide tiles, 4 rows.
+constexpr int kTilesPerScreen = 48;
+const QStringList kSortOrders{"name_asc", "added_desc", "added_asc", "default"};
+
+struct Figures
+{
+    double medianMs = 0;
+    double worstMs = 0;
+};
+
+Figures measure(int rounds, const std::function<void(int)> &work)
+{
+    QList<double> times;
+    for (int round = 0; round < rounds; ++round) {
+        QElapsedTimer timer;
+        timer.start();
+        work(round);
+        times << timer.nsecsElapsed() / 1e6;
+    }
+    std::sort(times.begin(), times.end());
+    return {times.at(times.size() / 2), times.constLast()};
+}
+
+size_t heapInUse()
+{
+    malloc_trim(0);
+    return mallinfo2().uordblks;
+}
+
+ChannelList channelsOf(int entries)
+{
+    ServiceReply reply;
+    reply.status = 200;
+    reply.body = ChannelReplyGenerator::generate(entries);
+    reply.contentType = "application/json";
+    return ApiService::readChannels(ServiceCall::decodeObject(reply));
+}
+
+// The category names of the tab, largest first, so the choices include the heavy ones.
+QStringList categoriesOf(PlaylistScreenState &state)
+{
+    CategoryListModel *model = state.categoryModel();
+    QList<std::pair<int, QString>> folders;
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const QModelIndex index = model->index(row);
+        if (!model->data(index, CategoryListModel::PinnedRole).toBool())
+            folders.append({-model->data(index, CategoryListModel::CountRole).toInt(),
+                            model->data(index, CategoryListModel::KeyRole).toString()});
+    }
+    std::sort(folders.begin(), folders.end());
+    QStringList names{QString::fromLatin1(PlaylistScreenState::kAll)};
+    for (const auto &folder : folders)
+        names << folder.second;
+    return names;
+}
+
+QString json(const char *name, const Figures &figures)
+{
+    return QStringLiteral("\"%1\":{\"median_ms\":%2,\"worst_ms\":%3}")
+        .arg(QLatin1String(name))
+        .arg(figures.medianMs, 0, 'f', 3)
+        .arg(figures.worstMs, 0, 'f', 3);
+}
+
+QString runSize(int entries)
+{
+    const ChannelList channels = channelsOf(entries);
+    PlaylistScreenState state;
+    state.setPlaylistId(1);
+    state.setContentType(QStringLiteral("live"));
+    state.start();
+
+    const size_t before = heapInUse();
+    QElapsedTimer build;
+    build.start();
+    state.setChannels(channels);
+    const double buildMs = build.nsecsElapsed() / 1e6;
+    const double indexBytesPerEntry = double(heapInUse() - before) / entries;
+
+    const QStringList tabs{"live", "movie", "series"};
+    const Figures tabSwitch = measure(kRounds, [&](int round) { state.selectTab(tabs.at(round % tabs.size())); });
+
+    state.selectTab(QStringLiteral("live"));
+    const QStringList categories = categoriesOf(state);
+    const Figures category = measure(kRounds, [&](int round) {
+        state.goBackNav();
+        state.chooseCategory(categories.at(round % std::min<qsizetype>(categories.size(), 6)));
+    });
+
+    // Keystrokes of queries taken from real names, one to four characters long.
+    QStringList queries;
+    for (const ChannelEntry &entry : state.getActiveTabChannels().mid(0, 400))
+        if (const QString name = entry.value("name").toString(); name.size() >= 8 && queries.size() < 8)
+            queries << name.mid(2, 4);
+    state.goBackNav();
+    state.toggleSearch();
+    QList<double> keystrokes;
+    for (int round = 0; round < kRounds; ++round) {
+        const QString query = queries.at(round % queries.size());
+        for (int length = 1; length <= 4; ++length) {
+            QElapsedTimer timer;
+            timer.start();
+            state.setSearchText(query.left(length));
+            keystrokes << timer.nsecsElapsed() / 1e6;
+        }
+        state.setSearchText(QString());
+    }
+    std::sort(keystrokes.begin(), keystrokes.end());
+    const Figures search{keystrokes.at(keystrokes.size() / 2), keystrokes.constLast()};
+    state.clearSearch();
+
+    state.chooseCategory(QString::fromLatin1(PlaylistScreenState::kAll));
+    const Figures sort = measure(kRounds, [&](int round) { state.chooseSortOrder(kSortOrders.at(round % kSortOrders.size())); });
+
+    state.selectTab(QStringLiteral("movie"));
+    state.chooseCategory(QString::fromLatin1(PlaylistScreenState::kAll));
+    EntryListModel *grid = state.itemsModel();
+    const QList<int> roles = grid->roleNames().keys();
+    const Figures scroll = measure(kRounds, [&](int round) {
+        const int first = (round * kTilesPerScreen) % std::max(1, grid->rowCount() - kTilesPerScreen);
+        for (int row = first; row < first + kTilesPerScreen && row < grid->rowCount(); ++row)
+            for (int role : roles)
+                grid->data(grid->index(row), role);
+    });
+
+    return QStringLiteral("\"%1\":{\"index_build_ms\":%2,\"index_bytes_per_entry\":%3,%4,%5,%6,%7,%8}")
+        .arg(entries)
+        .arg(buildMs, 0, 'f', 1)
+        .arg(indexBytesPerEntry, 0, 'f', 1)
+        .arg(json("tab_switch", tabSwitch), json("category_choice", category), json("search_keystroke", search),
+             json("sort_change", sort), json("grid_scroll_screen", scroll));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    TestProfile profile;
+    QStringList parts;
+    for (int entries : kSizes)
+        parts << runSize(entries);
+    std::printf("{\"bench\":\"browser\",%s}\n", qPrintable(parts.join(',')));
+    return 0;
+}
