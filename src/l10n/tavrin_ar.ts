@@ -301,4 +301,50 @@
         <translation>الأفلام</translation>
     </message>
 </context>
+<context>
+    <name>PlayerScreenState</name>
+    <message>
+        <source>Resumed from</source>
+        <translation>تم الاستئناف من</translation>
+    </message>
+    <message>
+        <source>Loading stream...</source>
+        <translation>جاري تحميل البث...</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>جارٍ إعادة الاتصال…</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerScreen</name>
+    <message>
+        <source>Previous Channel</source>
+        <translation>القناة السابقة</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>الحلقة السابقة</translation>
+    </message>
+    <message>
+        <source>Back 10s</source>
+        <translation>تراجع 10 ثوانٍ</translation>
+    </message>
+    <message>
+        <source>Forward 10s</source>
+        <translation>تقديم 10 ثوانٍ</translation>
+    </message>
+    <message>
+        <source>Next Channel</source>
+        <translation>القناة التالية</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>الحلقة التالية</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>إعادة المحاولة</translation>
+    </message>
+</context>
 </TS>

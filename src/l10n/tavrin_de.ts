@@ -301,4 +301,50 @@
         <translation>Filme</translation>
     </message>
 </context>
+<context>
+    <name>PlayerScreenState</name>
+    <message>
+        <source>Resumed from</source>
+        <translation>Fortgesetzt ab</translation>
+    </message>
+    <message>
+        <source>Loading stream...</source>
+        <translation>Stream wird geladen...</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Verbindung wird wiederhergestellt…</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerScreen</name>
+    <message>
+        <source>Previous Channel</source>
+        <translation>Vorheriger Kanal</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>Vorherige Episode</translation>
+    </message>
+    <message>
+        <source>Back 10s</source>
+        <translation>10s zurück</translation>
+    </message>
+    <message>
+        <source>Forward 10s</source>
+        <translation>10s vorwärts</translation>
+    </message>
+    <message>
+        <source>Next Channel</source>
+        <translation>Nächster Kanal</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>Nächste Episode</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+</context>
 </TS>

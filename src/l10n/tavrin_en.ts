@@ -301,4 +301,50 @@
         <translation>Movies</translation>
     </message>
 </context>
+<context>
+    <name>PlayerScreenState</name>
+    <message>
+        <source>Resumed from</source>
+        <translation>Resumed from</translation>
+    </message>
+    <message>
+        <source>Loading stream...</source>
+        <translation>Loading stream...</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Reconnecting…</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerScreen</name>
+    <message>
+        <source>Previous Channel</source>
+        <translation>Previous Channel</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>Previous Episode</translation>
+    </message>
+    <message>
+        <source>Back 10s</source>
+        <translation>Back 10s</translation>
+    </message>
+    <message>
+        <source>Forward 10s</source>
+        <translation>Forward 10s</translation>
+    </message>
+    <message>
+        <source>Next Channel</source>
+        <translation>Next Channel</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>Next Episode</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+</context>
 </TS>

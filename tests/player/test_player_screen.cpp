@@ -1,3 +1,4 @@
+#include "core/localization/locale_controller.h"
 #include "platform/application_exit_requests.h"
 #include "player/mpv_engine.h"
 #include "player/recovery_policy.h"
@@ -281,14 +282,14 @@ void TestPlayerScreen::backClosesPanelsFirst()
     state->toggleDrawer();
     QVERIFY(state->drawerOpen());
     QVERIFY(!state->epgPanelOpen()); // the drawer closes the guide
-    state->toggleEpgPanel();
-    state->toggleDrawer();
-    QVERIFY(state->drawerOpen() && state->epgPanelOpen());
-    // The back arrow closes the drawer, then the guide; only then does the page leave.
+    // The back arrow closes the drawer and the page stays.
     auto *back = m_window->find<QQuickItem>(QStringLiteral("backButton"));
     QVERIFY(back);
     QMetaObject::invokeMethod(back, "clicked");
-    QVERIFY(!state->drawerOpen() && state->epgPanelOpen());
+    QVERIFY(!state->drawerOpen());
+    QVERIFY(!state->isClosed());
+    // Back navigation closes the guide, then leaves.
+    state->toggleEpgPanel();
     QVERIFY(!state->requestBack());
     QVERIFY(!state->epgPanelOpen());
     QVERIFY(state->requestBack());
@@ -319,6 +320,9 @@ void TestPlayerScreen::offersNavigation()
     QVariantList channels;
     for (int i = 0; i < channelCount; ++i)
         channels << entry(QStringLiteral("Entry %1").arg(i), streamUrl("/stream.ts"));
+    StreamServer::Faults slow;
+    slow.startDelay = 1s;
+    m_server->setFaults(slow);
     QVERIFY(open(streamUrl("/stream.ts"), contentType, channels, initialIndex));
     // The row is absent while the stream opens.
     auto *row = m_window->find<QQuickItem>(QStringLiteral("navigationRow"));

@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import Tavrin
+
+// One round button of the player's navigation row.
+RoundButton {
+    id: control
+
+    property string iconName
+    property string tooltip
+    property real diameter: 48
+
+    width: diameter
+    height: diameter
+    padding: 0
+    focusPolicy: Qt.NoFocus
+
+    ToolTip.visible: hovered && tooltip.length > 0
+    ToolTip.text: tooltip
+
+    contentItem: MaterialIcon {
+        name: control.iconName
+        size: control.diameter / 2
+    }
+
+    background: Rectangle {
+        radius: width / 2
+        color: control.down ? Qt.rgba(1, 1, 1, 0.25) : Qt.rgba(0, 0, 0, 0.45)
+        border.color: Qt.rgba(1, 1, 1, 0.35)
+        border.width: 1
+    }
+}
