@@ -203,8 +203,8 @@ void TestE2eDashboard::endsOnSigtermAfterExactlyTheExpectedRequests()
 {
     QVERIFY2(m_player.stop(), "the player ends on SIGTERM");
 
-    // Sign-in first and once, without a token; then the configuration and the active
-    // playlist's entries with the token, and the announcement, which needs none.
+    // Sign-in first and once, without a token; then, once each, the configuration and the
+    // active playlist's entries with the token, and the announcement, which needs none.
     const QList<LoggedRequest> requests = m_log->read();
     QVERIFY(!requests.isEmpty());
     QCOMPARE(requests.first().method, QStringLiteral("POST"));
@@ -212,20 +212,26 @@ void TestE2eDashboard::endsOnSigtermAfterExactlyTheExpectedRequests()
     QVERIFY(!requests.first().authorization);
     const QRegularExpression channels(QRegularExpression::anchoredPattern(kChannelsPattern));
     QStringList made;
+    QMap<QString, int> calls;
     for (qsizetype index = 1; index < requests.size(); ++index) {
         const LoggedRequest &request = requests.at(index);
         const QString what = request.method + QLatin1Char(' ') + request.target;
         made.append(what);
         QCOMPARE(request.method, QStringLiteral("GET"));
         if (request.path() == kAnnouncementPath) {
+            ++calls[kAnnouncementPath];
             QVERIFY2(!request.authorization, qPrintable(what));
             continue;
         }
-        QVERIFY2(request.path() == kConfigPath || channels.match(request.path()).hasMatch(),
-                 qPrintable(QStringLiteral("unexpected request: ") + what));
+        const bool isChannels = channels.match(request.path()).hasMatch();
+        QVERIFY2(request.path() == kConfigPath || isChannels, qPrintable(QStringLiteral("unexpected request: ") + what));
+        ++calls[isChannels ? kChannelsPattern : kConfigPath];
         QCOMPARE(request.authorization.value_or(QString()), kBearer);
     }
     qInfo().noquote() << "requests after sign-in:" << made.join(QStringLiteral(", "));
+    QCOMPARE(calls.value(kConfigPath), 1);
+    QCOMPARE(calls.value(kChannelsPattern), 1);
+    QCOMPARE(calls.value(kAnnouncementPath), 1);
 }
 
 QTEST_MAIN(TestE2eDashboard)
