@@ -347,4 +347,63 @@
         <translation>إعادة المحاولة</translation>
     </message>
 </context>
+<context>
+    <name>PlaybackError</name>
+    <message>
+        <source>Subscription issue</source>
+        <translation>مشكلة بالاشتراك</translation>
+    </message>
+    <message>
+        <source>Your playlist credentials were rejected — it may have expired. Check your subscription or contact your provider.</source>
+        <translation>تم رفض بيانات اعتماد القائمة — ربما انتهت صلاحيتها. تحقق من اشتراكك أو تواصل مع مزودك.</translation>
+    </message>
+    <message>
+        <source>Playlist expired</source>
+        <translation>انتهت صلاحية القائمة</translation>
+    </message>
+    <message>
+        <source>This playlist's subscription has expired. Contact your provider to renew it.</source>
+        <translation>انتهى اشتراك هذه القائمة. تواصل مع مزودك لتجديده.</translation>
+    </message>
+    <message>
+        <source>Channel unavailable</source>
+        <translation>القناة غير متاحة</translation>
+    </message>
+    <message>
+        <source>This channel or stream isn't available right now. It may be temporarily offline.</source>
+        <translation>هذه القناة أو هذا البث غير متاح حالياً. قد يكون متوقفاً مؤقتاً.</translation>
+    </message>
+    <message>
+        <source>Playback engine issue</source>
+        <translation>مشكلة بمحرك التشغيل</translation>
+    </message>
+    <message>
+        <source>The video decoder had trouble with this stream. Trying an alternate playback mode automatically.</source>
+        <translation>واجه مفكك ترميز الفيديو مشكلة مع هذا البث. تتم تجربة وضع تشغيل بديل تلقائياً.</translation>
+    </message>
+    <message>
+        <source>Server unreachable</source>
+        <translation>تعذر الوصول للسيرفر</translation>
+    </message>
+    <message>
+        <source>Couldn't reach the streaming server. Check your connection or try again in a moment.</source>
+        <translation>تعذر الوصول إلى سيرفر البث. تحقق من اتصالك أو حاول مرة أخرى بعد قليل.</translation>
+    </message>
+    <message>
+        <source>Connection problem</source>
+        <translation>مشكلة بالاتصال</translation>
+    </message>
+    <message>
+        <source>Check your internet connection and try again.</source>
+        <translation>تحقق من اتصالك بالإنترنت وحاول مرة أخرى.</translation>
+    </message>
+    <message>
+        <source>Unable to play this stream</source>
+        <translation>تعذر تشغيل هذا البث</translation>
+    </message>
+    <message>
+        <source>The stream might be offline or requires a better internet connection.</source>
+        <translation>قد يكون البث متوقفاً حالياً أو تحتاج إلى اتصال إنترنت أفضل.</translation>
+    </message>
+</context>
 </TS>

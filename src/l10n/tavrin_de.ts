@@ -347,4 +347,63 @@
         <translation>Wiederholen</translation>
     </message>
 </context>
+<context>
+    <name>PlaybackError</name>
+    <message>
+        <source>Subscription issue</source>
+        <translation>Abo-Problem</translation>
+    </message>
+    <message>
+        <source>Your playlist credentials were rejected — it may have expired. Check your subscription or contact your provider.</source>
+        <translation>Die Zugangsdaten Ihrer Playlist wurden abgelehnt – sie ist möglicherweise abgelaufen. Prüfen Sie Ihr Abo oder wenden Sie sich an Ihren Anbieter.</translation>
+    </message>
+    <message>
+        <source>Playlist expired</source>
+        <translation>Playlist abgelaufen</translation>
+    </message>
+    <message>
+        <source>This playlist's subscription has expired. Contact your provider to renew it.</source>
+        <translation>Das Abo dieser Playlist ist abgelaufen. Wenden Sie sich zur Verlängerung an Ihren Anbieter.</translation>
+    </message>
+    <message>
+        <source>Channel unavailable</source>
+        <translation>Kanal nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>This channel or stream isn't available right now. It may be temporarily offline.</source>
+        <translation>Dieser Kanal oder Stream ist gerade nicht verfügbar. Er ist möglicherweise vorübergehend offline.</translation>
+    </message>
+    <message>
+        <source>Playback engine issue</source>
+        <translation>Problem mit der Wiedergabe-Engine</translation>
+    </message>
+    <message>
+        <source>The video decoder had trouble with this stream. Trying an alternate playback mode automatically.</source>
+        <translation>Der Videodecoder hatte Probleme mit diesem Stream. Ein anderer Wiedergabemodus wird automatisch versucht.</translation>
+    </message>
+    <message>
+        <source>Server unreachable</source>
+        <translation>Server nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Couldn't reach the streaming server. Check your connection or try again in a moment.</source>
+        <translation>Der Streaming-Server ist nicht erreichbar. Prüfen Sie Ihre Verbindung oder versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>Connection problem</source>
+        <translation>Verbindungsproblem</translation>
+    </message>
+    <message>
+        <source>Check your internet connection and try again.</source>
+        <translation>Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Unable to play this stream</source>
+        <translation>Stream kann nicht abgespielt werden</translation>
+    </message>
+    <message>
+        <source>The stream might be offline or requires a better internet connection.</source>
+        <translation>Der Stream ist möglicherweise offline oder erfordert eine bessere Internetverbindung.</translation>
+    </message>
+</context>
 </TS>

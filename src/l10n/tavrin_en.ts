@@ -347,4 +347,63 @@
         <translation>Retry</translation>
     </message>
 </context>
+<context>
+    <name>PlaybackError</name>
+    <message>
+        <source>Subscription issue</source>
+        <translation>Subscription issue</translation>
+    </message>
+    <message>
+        <source>Your playlist credentials were rejected — it may have expired. Check your subscription or contact your provider.</source>
+        <translation>Your playlist credentials were rejected — it may have expired. Check your subscription or contact your provider.</translation>
+    </message>
+    <message>
+        <source>Playlist expired</source>
+        <translation>Playlist expired</translation>
+    </message>
+    <message>
+        <source>This playlist's subscription has expired. Contact your provider to renew it.</source>
+        <translation>This playlist's subscription has expired. Contact your provider to renew it.</translation>
+    </message>
+    <message>
+        <source>Channel unavailable</source>
+        <translation>Channel unavailable</translation>
+    </message>
+    <message>
+        <source>This channel or stream isn't available right now. It may be temporarily offline.</source>
+        <translation>This channel or stream isn't available right now. It may be temporarily offline.</translation>
+    </message>
+    <message>
+        <source>Playback engine issue</source>
+        <translation>Playback engine issue</translation>
+    </message>
+    <message>
+        <source>The video decoder had trouble with this stream. Trying an alternate playback mode automatically.</source>
+        <translation>The video decoder had trouble with this stream. Trying an alternate playback mode automatically.</translation>
+    </message>
+    <message>
+        <source>Server unreachable</source>
+        <translation>Server unreachable</translation>
+    </message>
+    <message>
+        <source>Couldn't reach the streaming server. Check your connection or try again in a moment.</source>
+        <translation>Couldn't reach the streaming server. Check your connection or try again in a moment.</translation>
+    </message>
+    <message>
+        <source>Connection problem</source>
+        <translation>Connection problem</translation>
+    </message>
+    <message>
+        <source>Check your internet connection and try again.</source>
+        <translation>Check your internet connection and try again.</translation>
+    </message>
+    <message>
+        <source>Unable to play this stream</source>
+        <translation>Unable to play this stream</translation>
+    </message>
+    <message>
+        <source>The stream might be offline or requires a better internet connection.</source>
+        <translation>The stream might be offline or requires a better internet connection.</translation>
+    </message>
+</context>
 </TS>

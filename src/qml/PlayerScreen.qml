@@ -29,6 +29,10 @@ Page {
             page.StackView.view.pop()
     }
 
+    // Rows follow the reading direction; the page may also be shown outside the navigator.
+    LayoutMirroring.enabled: LocaleController.rightToLeft
+    LayoutMirroring.childrenInherit: true
+
     focus: true
     Keys.onPressed: event => {
         if (player.handleKey(event.key, event.isAutoRepeat))

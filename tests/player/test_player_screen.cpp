@@ -137,6 +137,8 @@ void TestPlayerScreen::cleanup()
 PlayerScreenState *TestPlayerScreen::open(const QString &url, const QString &contentType,
                                           const QVariantList &channels, int initialIndex)
 {
+    // One window at a time: a window's locale controller is the process-wide one.
+    m_window.reset();
     m_window = std::make_unique<QmlTestWindow>();
     const QVariantMap inputs{{QStringLiteral("name"), QStringLiteral("Test stream")},
                              {QStringLiteral("url"), url},
@@ -452,9 +454,11 @@ void TestPlayerScreen::backsOffTwoFourEightSixteenSeconds()
     QElapsedTimer clock;
     clock.start();
     QList<qint64> reopenTimes;
+    MpvEngine *lastEngine = m_state->engine();
     connect(m_state, &PlayerScreenState::engineChanged, this, [&] {
-        if (m_state->engine())
+        if (m_state->engine() && m_state->engine() != lastEngine)
             reopenTimes << clock.elapsed();
+        lastEngine = m_state->engine();
     });
     QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), 60000);
     QCOMPARE(m_stages,
@@ -592,6 +596,7 @@ void TestPlayerScreen::screenshots()
         QSKIP("Screenshots of video come from the OpenGL run under Xvfb");
     QFETCH(QString, language);
     const auto load = [&](const QString &url, const QString &contentType) {
+        m_window.reset();
         m_window = std::make_unique<QmlTestWindow>();
         m_window->locale()->setLocale(language);
         const QVariantList channels{entry("News 24", streamUrl("/stream.ts")),
