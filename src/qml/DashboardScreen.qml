@@ -9,7 +9,7 @@ Page {
 
     objectName: "dashboardScreen"
 
-    readonly property alias state: dashboardState
+    readonly property alias screenState: dashboardState
     readonly property real scaleFactor: dashboardState.scale
     // Set while playlist management is open; its closing refreshes the playlists.
     property bool managementOpen: false

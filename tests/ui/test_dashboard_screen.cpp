@@ -109,7 +109,7 @@ void TestDashboardScreen::open(QSize size, bool rightToLeft)
 DashboardScreenState *TestDashboardScreen::state() const
 {
     QQuickItem *page = find("dashboardScreen");
-    return page ? qobject_cast<DashboardScreenState *>(page->property("state").value<QObject *>()) : nullptr;
+    return page ? qobject_cast<DashboardScreenState *>(page->property("screenState").value<QObject *>()) : nullptr;
 }
 
 void TestDashboardScreen::waitLoaded()
