@@ -38,6 +38,8 @@ Page {
         if (player.handleKey(event.key, event.isAutoRepeat))
             event.accepted = true
     }
+    // Remote controls and keyboards without a back key leave the player with Escape.
+    Keys.onEscapePressed: goBack()
     Keys.onBackPressed: goBack()
 
     StackView.onRemoved: player.close()

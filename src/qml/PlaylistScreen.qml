@@ -66,7 +66,7 @@ Page {
         if (!page.StackView.view)
             return
         page.playerOpen = true
-        page.StackView.view.push(Qt.resolvedUrl("PlayerPlaceholderScreen.qml"), inputs)
+        page.StackView.view.push(Qt.resolvedUrl("PlayerScreen.qml"), inputs)
     }
 
     function openMovieDetails(item) {

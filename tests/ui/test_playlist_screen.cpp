@@ -1,6 +1,7 @@
 #include "app/tavrin_app.h"
 #include "core/localization/locale_controller.h"
 #include "screens/favorites_screen_state.h"
+#include "screens/player/player_screen_state.h"
 #include "screens/playlist_screen_state.h"
 #include "services/favorites_service.h"
 #include "support/fake_service.h"
@@ -11,6 +12,7 @@
 #include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QTemporaryDir>
@@ -21,6 +23,7 @@
 namespace {
 
 constexpr qint64 kPlaylist = 7;
+constexpr int kEngineReleaseTimeoutMs = 20000;
 const QByteArray kPlaylistPath = "/api/v1/web-player/playlist/7";
 
 QByteArray png(const QColor &color)
@@ -101,6 +104,8 @@ private:
     QQuickItem *currentPage(QmlTestWindow &window) const;
     QString currentPageName(QmlTestWindow &window) const;
     void key(QmlTestWindow &window, Qt::Key key, int times = 1);
+    PlayerScreenState *openedPlayer(QmlTestWindow &window) const;
+    bool leavePlayer(QmlTestWindow &window);
 
     QTemporaryDir m_files;
     std::unique_ptr<TestProfile> m_profile;
@@ -209,6 +214,23 @@ void TestPlaylistScreen::key(QmlTestWindow &window, Qt::Key key, int times)
     }
 }
 
+// The real player page; its stream addresses lead nowhere, so only its inputs are checked.
+PlayerScreenState *TestPlaylistScreen::openedPlayer(QmlTestWindow &window) const
+{
+    if (!QTest::qWaitFor([&] { return currentPageName(window) == QLatin1String("playerScreen"); }))
+        return nullptr;
+    return currentPage(window)->findChild<PlayerScreenState *>();
+}
+
+// Escape back to the browser; the player page releases its engine once it is gone.
+bool TestPlaylistScreen::leavePlayer(QmlTestWindow &window)
+{
+    const QPointer<MpvEngine> engine = currentPage(window)->findChild<PlayerScreenState *>()->engine();
+    key(window, Qt::Key_Escape);
+    return QTest::qWaitFor([&] { return currentPageName(window) == QLatin1String("playlistScreen"); })
+        && QTest::qWaitFor([&] { return engine.isNull(); }, kEngineReleaseTimeoutMs);
+}
+
 void TestPlaylistScreen::remoteWalkFromDashboard()
 {
     QmlTestWindow window;
@@ -258,13 +280,14 @@ void TestPlaylistScreen::remoteWalkFromDashboard()
     QTRY_VERIFY(findIn(currentPage(window), "episodeRow_0")->hasActiveFocus());
     key(window, Qt::Key_Down);
     key(window, Qt::Key_Return);
-    QTRY_COMPARE(currentPageName(window), QString("playerPlaceholder"));
-    QCOMPARE(currentPage(window)->property("url").toString(), QString("http://s/t2"));
-    QCOMPARE(currentPage(window)->property("initialIndex").toInt(), 1);
+    const PlayerScreenState *player = openedPlayer(window);
+    QVERIFY(player);
+    QCOMPARE(player->currentUrl(), QString("http://s/t2"));
+    QCOMPARE(player->currentIndex(), 1);
+    QCOMPARE(player->contentType(), QString("series"));
 
     // Escape leaves the player, then each level, then the browser itself.
-    key(window, Qt::Key_Escape);
-    QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
+    QVERIFY(leavePlayer(window));
     QTRY_COMPARE(browser->navLevel(), QString("episodes"));
     key(window, Qt::Key_Escape, 3);
     QTRY_VERIFY(currentPageName(window) != QString("playlistScreen"));
@@ -307,11 +330,11 @@ void TestPlaylistScreen::favoritesPageOpensBrowserThatPlays()
     key(window, Qt::Key_Down);
     key(window, Qt::Key_Return);
     // The browser opens on the live tab ("live" when the kind is missing) and plays at once.
-    QTRY_COMPARE(currentPageName(window), QString("playerPlaceholder"));
-    QCOMPARE(currentPage(window)->property("url").toString(), QString("http://s/m2"));
-    QCOMPARE(currentPage(window)->property("contentType").toString(), QString("live"));
-    key(window, Qt::Key_Escape);
-    QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
+    const PlayerScreenState *player = openedPlayer(window);
+    QVERIFY(player);
+    QCOMPARE(player->currentUrl(), QString("http://s/m2"));
+    QCOMPARE(player->contentType(), QString("live"));
+    QVERIFY(leavePlayer(window));
     QCOMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->activeTab(), QString("live"));
     key(window, Qt::Key_Escape);
     QTRY_COMPARE(currentPageName(window), QString("favoritesScreen"));
