@@ -45,7 +45,21 @@ Page {
         page.StackView.view.push(component, args)
     }
 
+    // Keyboard and remote users start on the first tile; a focus they chose is kept.
+    function focusTile(index) {
+        const tile = tileRepeater.itemAt(index)
+        if (tile)
+            tile.forceActiveFocus(Qt.TabFocusReason)
+    }
+
+    function focusFirstTileUnlessChosen() {
+        const current = page.Window.activeFocusItem
+        if (page.StackView.status === StackView.Active && (!current || current === page || !page.activeFocus))
+            focusTile(0)
+    }
+
     StackView.onActivated: {
+        focusFirstTileUnlessChosen()
         if (!managementOpen)
             return
         managementOpen = false
@@ -200,19 +214,31 @@ Page {
                         spacing: 12
 
                         Repeater {
+                            id: tileRepeater
+
                             model: dashboardState.tiles
+                            onItemAdded: (index, item) => {
+                                if (index === 0)
+                                    page.focusFirstTileUnlessChosen()
+                            }
 
                             delegate: AbstractButton {
                                 id: tile
 
                                 required property var modelData
+                                required property int index
                                 readonly property color tint: modelData.color
+                                readonly property int forward: LayoutMirroring.enabled ? -1 : 1
 
                                 objectName: "tile_" + modelData.kind
                                 width: dashboardState.tileWidth
                                 height: dashboardState.tileHeight
                                 Accessible.name: page.tileTitle(modelData.kind)
                                 onClicked: dashboardState.openTile(modelData.kind)
+                                Keys.onReturnPressed: clicked()
+                                Keys.onEnterPressed: clicked()
+                                Keys.onRightPressed: page.focusTile(index + forward)
+                                Keys.onLeftPressed: page.focusTile(index - forward)
 
                                 background: Rectangle {
                                     radius: 18

@@ -48,6 +48,8 @@ private slots:
     void pickerSwitchesAndReloads();
     void managementClosedRefreshesPlaylists();
     void contentFilterMovieLeavesOneCentredTile();
+    void keyboardStartsOnFirstTile_data();
+    void keyboardStartsOnFirstTile();
     void tileWithoutActivePlaylistShowsMessage();
     void announcementImpressions_data();
     void announcementImpressions();
@@ -241,6 +243,29 @@ void TestDashboardScreen::contentFilterMovieLeavesOneCentredTile()
     const qreal tileCentre = tile->mapToScene(QPointF(tile->width() / 2, 0)).x();
     const qreal areaCentre = area->mapToScene(QPointF(area->width() / 2, 0)).x();
     QVERIFY(qAbs(tileCentre - areaCentre) < 1);
+}
+
+void TestDashboardScreen::keyboardStartsOnFirstTile_data()
+{
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<Qt::Key>("towardsMovies");
+    QTest::newRow("left to right") << false << Qt::Key_Right;
+    QTest::newRow("right to left") << true << Qt::Key_Left;
+}
+
+void TestDashboardScreen::keyboardStartsOnFirstTile()
+{
+    // A remote control has no pointer: the page must start with a tile to act on.
+    QFETCH(bool, rightToLeft);
+    QFETCH(Qt::Key, towardsMovies);
+    open({1280, 720}, rightToLeft);
+    waitLoaded();
+    QTRY_VERIFY(find("tile_live")->hasActiveFocus());
+    QTest::keyClick(m_view.get(), towardsMovies);
+    QTRY_VERIFY(find("tile_movie")->hasActiveFocus());
+    QTest::keyClick(m_view.get(), towardsMovies);
+    QTest::keyClick(m_view.get(), towardsMovies);
+    QTRY_VERIFY(find("tile_series")->hasActiveFocus());
 }
 
 void TestDashboardScreen::tileWithoutActivePlaylistShowsMessage()
