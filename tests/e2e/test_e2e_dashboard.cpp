@@ -25,11 +25,25 @@ constexpr int kServiceStartMs = 60'000;
 constexpr int kSignInMs = 30'000;
 constexpr int kDashboardMs = 20'000;
 constexpr int kScreenshotMs = 10'000;
+constexpr int kBrowserMs = 15'000;
+constexpr int kStreamRequestMs = 15'000;
+constexpr int kPictureMs = 20'000;
+// The header's settings and exit buttons come first in the dashboard's tab chain.
+// Between keys the pages get time to move the focus, as between presses of a remote.
+constexpr int kKeyDelayMs = 250;
 
 const QString kBearer = QStringLiteral("Bearer <redacted>");
 const QString kConfigPath = QStringLiteral("/api/v1/web-player/config");
 const QString kChannelsPattern = QStringLiteral(R"(/api/v1/web-player/playlist/\d+/channels)");
 const QString kAnnouncementPath = QStringLiteral("/api/v1/announcement/active");
+const QString kLiveGuidePattern = QStringLiteral(R"(/api/v1/web-player/playlist/\d+/live/[^/]+/epg)");
+const QString kLiveStreamPattern = QStringLiteral(R"(/live/[^/]+/[^/]+/\d+\.(ts|mkv))");
+const QString kApiPrefix = QStringLiteral("/api/");
+// Names the browser shows on its live tab: a category and the channels of the first one.
+const QString kLiveCategory = QStringLiteral("Music & Radio");
+const QString kLiveChannel = QStringLiteral("World Report");
+// The browser's header names the playlist; the player page does not.
+const QString kDemoPlaylist = QStringLiteral("Tavrin Demo");
 
 } // namespace
 
@@ -46,14 +60,20 @@ private slots:
     void signsInThenLoadsTheCatalogue();
     void dashboardShowsTheCatalogueCounts();
     void screenshotShowsTheWindow();
+    void liveChannelPlaysFromTheKeyboard();
     void endsOnSigtermAfterExactlyTheExpectedRequests();
 
 private:
     QString path(const QString &name) const { return m_root.filePath(name); }
     QProcessEnvironment childEnvironment() const;
     QString screenshotPath() const;
+    static QString artifactPath(const QString &name);
     bool takeScreenshot();
+    static bool grabScreen(const QString &path);
     static bool looksRendered(const QImage &image);
+    static bool centreShowsPicture(const QImage &image);
+    bool sendKeys(const QStringList &keys) const;
+    bool shows(const QString &text) const;
     QByteArray diagnostics();
 
     QTemporaryDir m_root;
@@ -83,7 +103,12 @@ QProcessEnvironment TestE2eDashboard::childEnvironment() const
 
 QString TestE2eDashboard::screenshotPath() const
 {
-    return QStringLiteral(TAVRIN_ARTIFACTS_DIR "/e2e_dashboard.png");
+    return artifactPath(QStringLiteral("e2e_dashboard.png"));
+}
+
+QString TestE2eDashboard::artifactPath(const QString &name)
+{
+    return QStringLiteral(TAVRIN_ARTIFACTS_DIR "/") + name;
 }
 
 QByteArray TestE2eDashboard::diagnostics()
@@ -180,16 +205,60 @@ bool TestE2eDashboard::looksRendered(const QImage &image)
     return colours.size() >= kMinColours;
 }
 
-bool TestE2eDashboard::takeScreenshot()
+bool TestE2eDashboard::centreShowsPicture(const QImage &image)
 {
-    QFile::remove(screenshotPath());
+    // Video has shades everywhere; a black or one-colour player page has next to none.
+    constexpr double kMinVariance = 100.0;
+    constexpr int kStep = 4;
+    const QRect centre(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    double sum = 0;
+    double sumOfSquares = 0;
+    int count = 0;
+    for (int y = centre.top(); y <= centre.bottom(); y += kStep) {
+        for (int x = centre.left(); x <= centre.right(); x += kStep) {
+            const double grey = qGray(image.pixel(x, y));
+            sum += grey;
+            sumOfSquares += grey * grey;
+            ++count;
+        }
+    }
+    if (count == 0)
+        return false;
+    const double mean = sum / count;
+    return sumOfSquares / count - mean * mean >= kMinVariance;
+}
+
+bool TestE2eDashboard::grabScreen(const QString &path)
+{
+    QFile::remove(path);
     const int exitCode = QProcess::execute(QStringLiteral("ffmpeg"),
                                            {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
                                             QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-draw_mouse"),
                                             QStringLiteral("0"), QStringLiteral("-i"),
                                             qEnvironmentVariable("DISPLAY"), QStringLiteral("-frames:v"),
-                                            QStringLiteral("1"), screenshotPath()});
-    return exitCode == 0 && looksRendered(QImage(screenshotPath()));
+                                            QStringLiteral("1"), path});
+    return exitCode == 0;
+}
+
+bool TestE2eDashboard::takeScreenshot()
+{
+    return grabScreen(screenshotPath()) && looksRendered(QImage(screenshotPath()));
+}
+
+// Real key presses on the X display, into the player's window, the way a keyboard sends them.
+bool TestE2eDashboard::sendKeys(const QStringList &keys) const
+{
+    const QStringList arguments = QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
+                                              QStringLiteral("--pid"), QString::number(m_player.processId()), QStringLiteral(".*"),
+                                              QStringLiteral("windowfocus"), QStringLiteral("key"), QStringLiteral("--delay"),
+                                              QString::number(kKeyDelayMs)}
+        + keys;
+    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
+}
+
+bool TestE2eDashboard::shows(const QString &text) const
+{
+    return AccessibleTexts(QDBusConnection::sessionBus()).of(m_player.processId()).contains(text);
 }
 
 void TestE2eDashboard::screenshotShowsTheWindow()
@@ -197,6 +266,35 @@ void TestE2eDashboard::screenshotShowsTheWindow()
     QVERIFY2(m_player.running(), diagnostics().constData());
     QTRY_VERIFY_WITH_TIMEOUT(takeScreenshot(), kScreenshotMs);
     qInfo().noquote() << "screenshot:" << screenshotPath();
+}
+
+void TestE2eDashboard::liveChannelPlaysFromTheKeyboard()
+{
+    QVERIFY2(m_player.running(), diagnostics().constData());
+    QVERIFY2(!m_log->contains(QStringLiteral("GET"), kLiveStreamPattern), "nothing plays before a channel is chosen");
+
+    // The dashboard starts on its first tile, Live TV.
+    QVERIFY(sendKeys({QStringLiteral("Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(shows(kLiveCategory), kBrowserMs);
+
+    // The categories have the keyboard: the first row lists the channels, the second of
+    // which plays.
+    QVERIFY(sendKeys({QStringLiteral("Return")}));
+    if (!QTest::qWaitFor([&] { return shows(kLiveChannel); }, kBrowserMs))
+        grabScreen(artifactPath(QStringLiteral("e2e_browser_failed.png")));
+    QVERIFY(shows(kLiveChannel));
+    QVERIFY(grabScreen(artifactPath(QStringLiteral("e2e_browser_live.png"))));
+    QVERIFY(sendKeys({QStringLiteral("Down"), QStringLiteral("Return")}));
+    QTRY_VERIFY_WITH_TIMEOUT(m_log->contains(QStringLiteral("GET"), kLiveStreamPattern), kStreamRequestMs);
+
+    const QString playing = artifactPath(QStringLiteral("e2e_playing_live.png"));
+    QTRY_VERIFY_WITH_TIMEOUT(grabScreen(playing) && centreShowsPicture(QImage(playing)), kPictureMs);
+    qInfo().noquote() << "screenshots:" << artifactPath(QStringLiteral("e2e_browser_live.png")) << playing;
+
+    // Escape leaves the player for the browser's channel list.
+    QVERIFY(sendKeys({QStringLiteral("Escape")}));
+    QTRY_VERIFY_WITH_TIMEOUT(shows(kLiveChannel) && shows(kDemoPlaylist), kBrowserMs);
+    QVERIFY2(m_player.running(), diagnostics().constData());
 }
 
 void TestE2eDashboard::endsOnSigtermAfterExactlyTheExpectedRequests()
@@ -211,6 +309,7 @@ void TestE2eDashboard::endsOnSigtermAfterExactlyTheExpectedRequests()
     QCOMPARE(requests.first().target, QString::fromLatin1(ApiService::kBootstrapPath));
     QVERIFY(!requests.first().authorization);
     const QRegularExpression channels(QRegularExpression::anchoredPattern(kChannelsPattern));
+    const QRegularExpression liveGuide(QRegularExpression::anchoredPattern(kLiveGuidePattern));
     QStringList made;
     QMap<QString, int> calls;
     for (qsizetype index = 1; index < requests.size(); ++index) {
@@ -218,6 +317,14 @@ void TestE2eDashboard::endsOnSigtermAfterExactlyTheExpectedRequests()
         const QString what = request.method + QLatin1Char(' ') + request.target;
         made.append(what);
         QCOMPARE(request.method, QStringLiteral("GET"));
+        // Logos and the stream of the played channel come from the media side, guides of
+        // the played channel from the service; neither is part of the start.
+        if (!request.path().startsWith(kApiPrefix))
+            continue;
+        if (liveGuide.match(request.path()).hasMatch()) {
+            QCOMPARE(request.authorization.value_or(QString()), kBearer);
+            continue;
+        }
         if (request.path() == kAnnouncementPath) {
             ++calls[kAnnouncementPath];
             QVERIFY2(!request.authorization, qPrintable(what));
