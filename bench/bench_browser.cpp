@@ -60,7 +60,7 @@ ChannelList channelsOf(int entries)
     reply.status = 200;
     reply.body = ChannelReplyGenerator::generate(entries);
     reply.contentType = "application/json";
-    return ApiService::readChannels(ServiceCall::decodeObject(reply));
+    return ApiService::readChannels(ServiceCall::decodeObject(reply)).entries;
 }
 
 // The category names of the tab, largest first, so the choices include the heavy ones.

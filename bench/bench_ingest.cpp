@@ -61,11 +61,10 @@ ChannelCounts ingest(const QByteArray &bytes, ChannelList *keep = nullptr)
     const QJsonObject object = ServiceCall::decodeObject(reply);
     if (!ServiceCall::succeeded(object))
         qFatal("generated reply was not accepted");
-    ChannelList channels = ApiService::readChannels(object);
-    const ChannelCounts counts = ChannelCounts::of(channels);
+    ChannelCatalog catalog = ApiService::readChannels(object);
     if (keep)
-        *keep = std::move(channels);
-    return counts;
+        *keep = std::move(catalog.entries);
+    return catalog.counts;
 }
 
 size_t heapInUse()
@@ -112,7 +111,7 @@ double longestStallMs(const QByteArray &bytes)
     });
     sinceTick.start();
     probe.start(kStallProbeInterval);
-    const ChannelList channels = QCoro::waitFor(ApiService::fetchChannels(1));
+    const ChannelList channels = QCoro::waitFor(ApiService::fetchChannels(1)).entries;
     probe.stop();
     onServerThread([&] { service.reset(); });
     serverThread.quit();
@@ -161,12 +160,15 @@ QJsonValue toJsonValue(simdjson::dom::element element)
 ChannelCounts ingestWithSimdjson(simdjson::dom::parser &parser, const simdjson::padded_string &bytes)
 {
     const simdjson::dom::element root = parser.parse(bytes);
-    ChannelList channels;
+    ChannelCatalog catalog;
     const simdjson::dom::array list = root["channels"].get_array();
-    channels.reserve(qsizetype(list.size()));
-    for (simdjson::dom::element item : list)
-        channels << toJsonValue(item).toObject();
-    return ChannelCounts::of(channels);
+    catalog.entries.reserve(qsizetype(list.size()));
+    for (simdjson::dom::element item : list) {
+        ChannelEntry entry = toJsonValue(item).toObject();
+        catalog.counts.add(entry);
+        catalog.entries << std::move(entry);
+    }
+    return catalog.counts;
 }
 #endif
 

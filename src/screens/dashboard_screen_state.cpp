@@ -3,7 +3,6 @@
 #include "core/localization/locale_controller.h"
 #include "services/announcement_impressions.h"
 #include "services/api_service.h"
-#include "services/channel_counts.h"
 #include "services/content_prefs_service.h"
 #include "services/favorites_service.h"
 #include "services/service_error.h"
@@ -279,14 +278,13 @@ bool DashboardScreenState::containsPlaylist(qint64 playlistId) const
                        [&](const PlaylistRecord &playlist) { return idOf(playlist) == playlistId; });
 }
 
-void DashboardScreenState::showChannels(ChannelList channels, ChannelList favorites)
+void DashboardScreenState::showChannels(ChannelCatalog catalog, ChannelList favorites)
 {
-    const ChannelCounts counts = ChannelCounts::of(channels);
-    m_channels = std::move(channels);
+    m_channels = std::move(catalog.entries);
     m_favorites = std::move(favorites);
-    m_liveCount = counts.live;
-    m_movieCount = counts.movie;
-    m_seriesCount = counts.series;
+    m_liveCount = catalog.counts.live;
+    m_movieCount = catalog.counts.movie;
+    m_seriesCount = catalog.counts.series;
     emit countsChanged();
     emit tilesChanged();
 }
@@ -329,10 +327,10 @@ QCoro::Task<void> DashboardScreenState::loadPlaylistDetails(qint64 playlistId, b
     const quint64 generation = ++m_detailsGeneration;
     if (!silent)
         setLoading(true);
-    ChannelList channels = co_await ApiService::fetchChannels(playlistId);
+    ChannelCatalog catalog = co_await ApiService::fetchChannels(playlistId);
     if (!self || generation != m_detailsGeneration)
         co_return;
-    showChannels(std::move(channels), FavoritesService::getFavorites(playlistId));
+    showChannels(std::move(catalog), FavoritesService::getFavorites(playlistId));
     setLoading(false);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/announcement_record.h"
+#include "services/channel_catalog.h"
 #include "services/channel_entry.h"
 #include "services/playlist_record.h"
 
@@ -122,7 +123,7 @@ private:
     void setActivePlaylist(std::optional<qint64> id, std::optional<QString> name);
     void activateFirstPlaylist();
     bool containsPlaylist(qint64 playlistId) const;
-    void showChannels(ChannelList channels, ChannelList favorites);
+    void showChannels(ChannelCatalog catalog, ChannelList favorites);
     QVariant activePlaylistIdArgument() const;
     QString activePlaylistNameArgument() const;
     static QString interfaceLanguage();

@@ -170,16 +170,20 @@ QJsonArray requireList(const QJsonObject &reply, const char *key)
     return value.toArray();
 }
 
+QJsonObject requireObject(QJsonValueConstRef item, const char *key)
+{
+    if (!item.isObject())
+        throw ServiceError(QStringLiteral("An item of \"%1\" is not an object").arg(QLatin1String(key)));
+    return item.toObject();
+}
+
 QList<QJsonObject> requireObjects(const QJsonObject &reply, const char *key)
 {
     const QJsonArray list = requireList(reply, key);
     QList<QJsonObject> objects;
     objects.reserve(list.size());
-    for (const QJsonValue &item : list) {
-        if (!item.isObject())
-            throw ServiceError(QStringLiteral("An item of \"%1\" is not an object").arg(QLatin1String(key)));
-        objects << item.toObject();
-    }
+    for (const QJsonValueConstRef item : list)
+        objects << requireObject(item, key);
     return objects;
 }
 
@@ -236,16 +240,24 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::fetchConfig()
         [](const QJsonObject &reply) -> Result { return reply; });
 }
 
-QCoro::Task<ChannelList> ApiService::fetchChannels(qint64 playlistId)
+QCoro::Task<ChannelCatalog> ApiService::fetchChannels(qint64 playlistId)
 {
-    return ServiceCall::authenticated<ChannelList>(
+    return ServiceCall::authenticated<ChannelCatalog>(
         getRequest("Fetch channels", playlistPath(playlistId, QStringLiteral("/channels"))), {},
         &ApiService::readChannels);
 }
 
-ChannelList ApiService::readChannels(const QJsonObject &reply)
+ChannelCatalog ApiService::readChannels(const QJsonObject &reply)
 {
-    return requireObjects(reply, "channels");
+    const QJsonArray list = requireList(reply, "channels");
+    ChannelCatalog catalog;
+    catalog.entries.reserve(list.size());
+    for (const QJsonValueConstRef item : list) {
+        ChannelEntry entry = requireObject(item, "channels");
+        catalog.counts.add(entry);
+        catalog.entries << std::move(entry);
+    }
+    return catalog;
 }
 
 QCoro::Task<LiveEpg> ApiService::fetchLiveEpg(qint64 playlistId, QString streamId)

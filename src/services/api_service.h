@@ -1,6 +1,7 @@
 #pragma once
 
 #include "services/announcement_record.h"
+#include "services/channel_catalog.h"
 #include "services/channel_entry.h"
 #include "services/live_epg.h"
 #include "services/playlist_record.h"
@@ -52,9 +53,9 @@ public:
 
     // The whole configuration reply ("playlists", "device", ...), or nothing.
     static QCoro::Task<std::optional<QJsonObject>> fetchConfig();
-    // The playlist's entries; empty when unavailable. Large replies are decoded off the UI
-    // thread.
-    static QCoro::Task<ChannelList> fetchChannels(qint64 playlistId);
+    // The playlist's entries and their counts; empty when unavailable. Large replies are
+    // decoded off the UI thread.
+    static QCoro::Task<ChannelCatalog> fetchChannels(qint64 playlistId);
     static QCoro::Task<LiveEpg> fetchLiveEpg(qint64 playlistId, QString streamId);
     static QCoro::Task<std::optional<QJsonObject>> fetchVodInfo(qint64 playlistId, QString vodId);
     static QCoro::Task<std::optional<QJsonObject>> fetchSeriesInfo(qint64 playlistId, QString seriesId);
@@ -67,9 +68,9 @@ public:
     // Sent without any header of ours, so no token leaves the device for a public notice.
     static QCoro::Task<std::optional<AnnouncementRecord>> fetchActiveAnnouncement(QString language);
 
-    // The "channels" list of an accepted channels reply (absent or null: empty). Throws
-    // ServiceError when it is not a list of objects.
-    static ChannelList readChannels(const QJsonObject &reply);
+    // The "channels" list of an accepted channels reply (absent or null: empty) with its
+    // counts by kind. Throws ServiceError when it is not a list of objects.
+    static ChannelCatalog readChannels(const QJsonObject &reply);
 
     // Path and query of the configuration request, version and model percent-encoded.
     static QString configPath(const QString &version, const QString &model);

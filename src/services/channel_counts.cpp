@@ -1,20 +1,17 @@
 #include "services/channel_counts.h"
 
-ChannelCounts ChannelCounts::of(const ChannelList &channels)
+void ChannelCounts::add(const ChannelEntry &entry)
 {
-    const QLatin1String key("contentType");
-    const QJsonValue live(QLatin1String("live"));
-    const QJsonValue movie(QLatin1String("movie"));
-    const QJsonValue series(QLatin1String("series"));
-    ChannelCounts counts;
-    for (const ChannelEntry &entry : channels) {
-        const QJsonValue kind = entry.value(key);
-        if (kind == live)
-            ++counts.live;
-        else if (kind == movie)
-            ++counts.movie;
-        else if (kind == series)
-            ++counts.series;
-    }
-    return counts;
+    // A lookup through the const iterator takes no reference on the entry, and one QString
+    // is made per entry where comparing QJsonValues would make two per comparison.
+    const auto kind = entry.constFind(QLatin1String("contentType"));
+    if (kind == entry.constEnd() || !kind->isString())
+        return;
+    const QString text = kind->toString();
+    if (text == QLatin1String("live"))
+        ++live;
+    else if (text == QLatin1String("movie"))
+        ++movie;
+    else if (text == QLatin1String("series"))
+        ++series;
 }

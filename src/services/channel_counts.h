@@ -10,5 +10,6 @@ struct ChannelCounts
     int movie = 0;
     int series = 0;
 
-    static ChannelCounts of(const ChannelList &channels);
+    // Counts one more entry.
+    void add(const ChannelEntry &entry);
 };

@@ -56,7 +56,7 @@ QHash<QString, Operation> operations()
 {
     return {
         {"fetchConfig", [] { return optionalText(QCoro::waitFor(ApiService::fetchConfig())); }},
-        {"fetchChannels", [] { return listText(QCoro::waitFor(ApiService::fetchChannels(12))); }},
+        {"fetchChannels", [] { return listText(QCoro::waitFor(ApiService::fetchChannels(12)).entries); }},
         {"fetchLiveEpg", [] {
              const LiveEpg epg = QCoro::waitFor(ApiService::fetchLiveEpg(12, "345"));
              return listText(epg.programs) + " source=" + epg.source;
@@ -127,6 +127,8 @@ private slots:
     void unreachableService_data();
     void unreachableService();
     void tokenIsReadForEachCall();
+    void channelCountsFollowContentType_data();
+    void channelCountsFollowContentType();
     void largeChannelListKeepsEveryField();
 
 private:
@@ -445,6 +447,33 @@ void TestApiServiceEndpoints::tokenIsReadForEachCall()
     QCOMPARE(m_service->requests().at(1).header("Authorization"), QByteArray("Bearer second"));
 }
 
+void TestApiServiceEndpoints::channelCountsFollowContentType_data()
+{
+    QTest::addColumn<QByteArray>("channels");
+    QTest::addColumn<QList<int>>("counts");
+
+    QTest::newRow("each kind") << QByteArray(R"([{"contentType":"live"},{"contentType":"movie"},{"contentType":"series"},{"contentType":"live"}])")
+                               << QList<int>{2, 1, 1};
+    QTest::newRow("exact text only") << QByteArray(R"([{"contentType":"Live"},{"contentType":" movie"},{"contentType":"seriess"},{"contentType":""}])")
+                                     << QList<int>{0, 0, 0};
+    QTest::newRow("not a string") << QByteArray(R"([{"contentType":1},{"contentType":null},{"contentType":["live"]},{"contentType":{"live":true}}])")
+                                  << QList<int>{0, 0, 0};
+    QTest::newRow("absent or elsewhere") << QByteArray(R"([{},{"type":"live"},{"name":"live","tvg":{"contentType":"live"}}])")
+                                         << QList<int>{0, 0, 0};
+    QTest::newRow("empty list") << QByteArray("[]") << QList<int>{0, 0, 0};
+}
+
+// The counts come out of the same pass that lists the entries; every entry stays listed.
+void TestApiServiceEndpoints::channelCountsFollowContentType()
+{
+    QFETCH(QByteArray, channels);
+    QFETCH(QList<int>, counts);
+    const QJsonArray list = QJsonDocument::fromJson(channels).array();
+    const ChannelCatalog catalog = ApiService::readChannels(QJsonObject{{"success", true}, {"channels", list}});
+    QCOMPARE((QList<int>{catalog.counts.live, catalog.counts.movie, catalog.counts.series}), counts);
+    QCOMPARE(catalog.entries.size(), list.size());
+}
+
 // Replies above the worker threshold take the off-thread path; the result must be the same.
 void TestApiServiceEndpoints::largeChannelListKeepsEveryField()
 {
@@ -458,8 +487,12 @@ void TestApiServiceEndpoints::largeChannelListKeepsEveryField()
     QVERIFY(body.size() > 1024 * 1024);
     m_service->on("GET", "/api/v1/web-player/playlist/12/channels", reply(200, body));
 
-    const ChannelList result = QCoro::waitFor(ApiService::fetchChannels(12));
+    const ChannelCatalog catalog = QCoro::waitFor(ApiService::fetchChannels(12));
+    const ChannelList &result = catalog.entries;
     QCOMPARE(result.size(), kEntries);
+    QCOMPARE(catalog.counts.live, kEntries - (kEntries + 2) / 3);
+    QCOMPARE(catalog.counts.movie, (kEntries + 2) / 3);
+    QCOMPARE(catalog.counts.series, 0);
     QCOMPARE(result.at(4711).value("name").toString(), QStringLiteral("Канал 4711"));
     QCOMPARE(result.at(4711).value("tvg").toObject().value("id").toInt(), 4711);
     QCOMPARE(g_console, QStringList());
