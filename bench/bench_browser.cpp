@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTimer>
 
 #include <malloc.h>
 
@@ -18,8 +19,8 @@
 
 // Every redraw input of the playlist browser on generated catalogues: tab switch, category
 // choice, one search keystroke (1 to 4 characters), sort change and the rows of one more
-// screen of the movie grid; plus the time and heap taken by building the indexes. Prints one
-// JSON line.
+// screen of the movie grid; plus the time until the indexes are built and shown, the longest
+// the event loop stalled meanwhile and the heap they take. Prints one JSON line.
 
 namespace {
 
@@ -27,6 +28,7 @@ constexpr int kSizes[] = {50'000, 200'000};
 constexpr int kRounds = 25;
 // One screen of a 1280 × 720 window: 12 columns of 98-wide tiles, 4 rows.
 constexpr int kTilesPerScreen = 48;
+constexpr auto kStallProbeInterval = std::chrono::milliseconds(2);
 const QStringList kSortOrders{"name_asc", "added_desc", "added_asc", "default"};
 
 struct Figures
@@ -89,6 +91,39 @@ QString json(const char *name, const Figures &figures)
         .arg(figures.worstMs, 0, 'f', 3);
 }
 
+struct IndexBuild
+{
+    double untilShownMs = 0;
+    double longestStallMs = 0;
+};
+
+// setChannels until the indexes are shown, with the event loop running meanwhile, and the
+// longest the loop went without running a 2 ms timer: what a window would show as a frozen
+// frame.
+IndexBuild buildIndexes(PlaylistScreenState &state, const ChannelList &channels)
+{
+    QElapsedTimer sinceTick;
+    double longest = 0;
+    QTimer probe;
+    probe.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+        sinceTick.restart();
+    });
+    QElapsedTimer build;
+    build.start();
+    sinceTick.start();
+    probe.start(kStallProbeInterval);
+    state.setChannels(channels);
+    longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
+    sinceTick.restart();
+    while (state.indexing())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    const double untilShownMs = build.nsecsElapsed() / 1e6;
+    probe.stop();
+    return {untilShownMs, std::max(longest, sinceTick.nsecsElapsed() / 1e6)};
+}
+
 QString runSize(int entries)
 {
     const ChannelList channels = channelsOf(entries);
@@ -98,10 +133,7 @@ QString runSize(int entries)
     state.start();
 
     const size_t before = heapInUse();
-    QElapsedTimer build;
-    build.start();
-    state.setChannels(channels);
-    const double buildMs = build.nsecsElapsed() / 1e6;
+    const IndexBuild build = buildIndexes(state, channels);
     const double indexBytesPerEntry = double(heapInUse() - before) / entries;
 
     const QStringList tabs{"live", "movie", "series"};
@@ -150,9 +182,11 @@ QString runSize(int entries)
                 grid->data(grid->index(row), role);
     });
 
-    return QStringLiteral("\"%1\":{\"index_build_ms\":%2,\"index_bytes_per_entry\":%3,%4,%5,%6,%7,%8}")
+    return QStringLiteral("\"%1\":{\"index_build_ms\":%2,\"index_ui_longest_stall_ms\":%3,"
+                          "\"index_bytes_per_entry\":%4,%5,%6,%7,%8,%9}")
         .arg(entries)
-        .arg(buildMs, 0, 'f', 1)
+        .arg(build.untilShownMs, 0, 'f', 1)
+        .arg(build.longestStallMs, 0, 'f', 1)
         .arg(indexBytesPerEntry, 0, 'f', 1)
         .arg(json("tab_switch", tabSwitch), json("category_choice", category), json("search_keystroke", search),
              json("sort_change", sort), json("grid_scroll_screen", scroll));
@@ -162,6 +196,9 @@ QString runSize(int entries)
 
 int main(int argc, char *argv[])
 {
+    // One arena for every thread: mallinfo2 reports only the main arena, and the indexes of
+    // long lists are built on a worker.
+    mallopt(M_ARENA_MAX, 1);
     QCoreApplication app(argc, argv);
     TestProfile profile;
     QStringList parts;

@@ -355,7 +355,7 @@ Page {
 
         objectName: "body"
         anchors.fill: parent
-        sourceComponent: browser.loadingEpisodes ? loadingBody
+        sourceComponent: browser.loadingEpisodes || browser.indexing ? loadingBody
                        : browser.navLevel === "categories" ? categoryBody
                        : browser.navLevel === "episodes" ? episodesBody
                        : browser.itemsView === "movieGrid" || browser.itemsView === "seriesGrid"
@@ -373,6 +373,7 @@ Page {
             }
             Label {
                 objectName: "loadingEpisodesText"
+                visible: browser.loadingEpisodes
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Loading episodes...")
                 color: Theme.dimmedText

@@ -8,11 +8,14 @@
 #include "services/favorites_service.h"
 #include "services/watch_progress_service.h"
 
+#include <QCoroFuture>
 #include <QJsonArray>
 #include <QPointer>
 #include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <memory>
 #include <numeric>
 
 namespace {
@@ -44,6 +47,28 @@ QString urlOf(const ChannelEntry &entry)
 bool hasText(const QJsonValue &value)
 {
     return !textOf(value).isEmpty();
+}
+
+// The indexes of the content tabs over one channel list. Touches nothing but its argument, so
+// that it can run on a worker.
+PlaylistScreenState::TabIndexes indexTabs(const ChannelList &channels)
+{
+    QList<qsizetype> members[3];
+    for (qsizetype position = 0; position < channels.size(); ++position) {
+        const qsizetype tab = kContentTabs.indexOf(fieldText(channels.at(position), QLatin1String("contentType")));
+        if (tab >= 0)
+            members[tab] << position;
+    }
+    PlaylistScreenState::TabIndexes indexes;
+    for (qsizetype tab = 0; tab < kContentTabs.size(); ++tab)
+        indexes.emplace(kContentTabs.at(tab), TabIndex(channels, members[tab], kContentTabs.at(tab) == kSeries));
+    return indexes;
+}
+
+// Shared rather than copied on the way back: an awaited result is handed over by value.
+std::shared_ptr<PlaylistScreenState::TabIndexes> indexTabsShared(const ChannelList &channels)
+{
+    return std::make_shared<PlaylistScreenState::TabIndexes>(indexTabs(channels));
 }
 
 } // namespace
@@ -84,14 +109,33 @@ void PlaylistScreenState::setChannelsValue(const QVariant &channels)
 void PlaylistScreenState::setChannels(ChannelList channels)
 {
     m_channels = std::move(channels);
-    std::map<QString, QList<qsizetype>> members;
-    for (qsizetype position = 0; position < m_channels.size(); ++position)
-        members[fieldText(m_channels.at(position), QLatin1String("contentType"))] << position;
-    m_tabIndexes.clear();
-    for (const QString &tab : kContentTabs)
-        m_tabIndexes.emplace(tab, TabIndex(m_channels, members[tab], tab == kSeries));
+    const quint64 generation = ++m_indexGeneration;
     emit inputsChanged();
+    if (m_channels.size() < kWorkerIndexEntries)
+        return showIndexes(indexTabs(m_channels));
+    m_tabIndexes.clear();
+    m_indexing = true;
     refreshBody();
+    indexOnWorker(m_channels, generation);
+}
+
+QCoro::Task<void> PlaylistScreenState::indexOnWorker(ChannelList channels, quint64 generation)
+{
+    QPointer<PlaylistScreenState> self(this);
+    // A function and its argument rather than a capturing lambda: GCC 12 destroys a lambda
+    // temporary inside a co_await expression twice.
+    const std::shared_ptr<TabIndexes> indexes = co_await QtConcurrent::run(&indexTabsShared, channels);
+    if (!self || generation != m_indexGeneration)
+        co_return;
+    showIndexes(std::move(*indexes));
+}
+
+void PlaylistScreenState::showIndexes(TabIndexes indexes)
+{
+    m_tabIndexes = std::move(indexes);
+    m_indexing = false;
+    refreshBody();
+    playInitialItem();
 }
 
 QVariant PlaylistScreenState::initialItemValue() const
@@ -224,7 +268,19 @@ void PlaylistScreenState::start()
     if (!m_initialItem)
         return;
     // Once the page is on the navigator: the player opens on top of it.
-    QTimer::singleShot(0, this, [this] { playChannel(*m_initialItem); });
+    QTimer::singleShot(0, this, [this] {
+        m_initialItemDue = true;
+        playInitialItem();
+    });
+}
+
+// Waits for the indexes, so that the player gets the tab's entries around the item.
+void PlaylistScreenState::playInitialItem()
+{
+    if (!m_initialItemDue || m_indexing)
+        return;
+    m_initialItemDue = false;
+    playChannel(*m_initialItem);
 }
 
 void PlaylistScreenState::loadFavoritesData()

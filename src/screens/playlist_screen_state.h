@@ -40,6 +40,7 @@ class PlaylistScreenState : public QObject
     Q_PROPERTY(QString contentFilter READ contentFilter NOTIFY viewChanged)
     Q_PROPERTY(bool continueWatchingEnabled READ continueWatchingEnabled NOTIFY viewChanged)
     Q_PROPERTY(bool loadingEpisodes READ loadingEpisodes NOTIFY viewChanged)
+    Q_PROPERTY(bool indexing READ indexing NOTIFY viewChanged)
     Q_PROPERTY(int focusedIndex READ focusedIndex WRITE setFocusedIndex NOTIFY focusedIndexChanged)
     Q_PROPERTY(CategoryListModel *categoryModel READ categoryModel CONSTANT)
     Q_PROPERTY(EntryListModel *itemsModel READ itemsModel CONSTANT)
@@ -65,6 +66,12 @@ public:
     static constexpr auto kContinueList = "continueList";
     static constexpr auto kContinueGrid = "continueGrid";
 
+    // Channel lists at least this long are indexed on a worker thread while the page shows
+    // that it is loading; shorter ones take less than a frame and are indexed at once.
+    static constexpr qsizetype kWorkerIndexEntries = 4000;
+
+    using TabIndexes = std::map<QString, TabIndex>;
+
     explicit PlaylistScreenState(QObject *parent = nullptr);
 
     QVariant playlistIdValue() const { return m_playlistId; }
@@ -77,6 +84,7 @@ public:
     // Takes the entries as the dashboard hands them over (a list of entries, or a list of
     // maps from QML) and indexes them.
     void setChannelsValue(const QVariant &channels);
+    // A newer list replaces one still being indexed: only the newest list is shown.
     void setChannels(ChannelList channels);
     QVariant initialItemValue() const;
     void setInitialItemValue(const QVariant &item);
@@ -93,6 +101,7 @@ public:
     QString contentFilter() const { return m_contentFilter; }
     bool continueWatchingEnabled() const { return m_continueWatchingEnabled; }
     bool loadingEpisodes() const { return m_loadingEpisodes; }
+    bool indexing() const { return m_indexing; }
     int focusedIndex() const { return m_focusedIndex; }
     void setFocusedIndex(int index);
     CategoryListModel *categoryModel() { return &m_categoryModel; }
@@ -161,6 +170,9 @@ signals:
     void messageRequested(const QString &text);
 
 private:
+    QCoro::Task<void> indexOnWorker(ChannelList channels, quint64 generation);
+    void showIndexes(TabIndexes indexes);
+    void playInitialItem();
     const TabIndex &activeIndex() const;
     SortView sortView() const { return sortViewOf(m_sortOrder); }
     ChannelList entriesAt(const TabIndex &index, const QList<qsizetype> &positions) const;
@@ -184,7 +196,10 @@ private:
     QString m_contentType;
     ChannelList m_channels;
     std::optional<ChannelEntry> m_initialItem;
-    std::map<QString, TabIndex> m_tabIndexes;
+    TabIndexes m_tabIndexes;
+    quint64 m_indexGeneration = 0;
+    bool m_indexing = false;
+    bool m_initialItemDue = false;
     TabIndex m_favoritesIndex;
     TabIndex m_emptyIndex;
 

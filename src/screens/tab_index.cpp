@@ -46,11 +46,6 @@ QString TabIndex::categoryOf(const ChannelEntry &entry)
     return category.isEmpty() ? kGeneral : category;
 }
 
-QString TabIndex::lowerNameOf(const ChannelEntry &entry)
-{
-    return fieldText(entry, QLatin1String("name")).toLower();
-}
-
 TabIndex::TabIndex(ChannelList source, const QList<qsizetype> &members, bool groupsSeries)
     : m_source(std::move(source))
     , m_members(members.cbegin(), members.cend())
@@ -58,55 +53,93 @@ TabIndex::TabIndex(ChannelList source, const QList<qsizetype> &members, bool gro
 {
     for (int local = 0; local < int(m_members.size()); ++local)
         m_localOfSource[m_members[local]] = local;
-    indexNames();
-    indexCategories();
-    if (groupsSeries)
-        indexSeries();
+    indexEntries(groupsSeries);
+    sortByName();
+    indexCategoryViews();
 }
 
-void TabIndex::indexNames()
+// One visit per entry reads every field the indexes need: on long lists each visit costs a
+// trip to memory, more than the work done with the fields.
+void TabIndex::indexEntries(bool groupsSeries)
 {
-    const auto count = m_members.size();
-    QStringList lowerNames;
-    lowerNames.reserve(count);
+    const size_t count = m_members.size();
     m_nameStarts.reserve(count + 1);
     m_withoutUrl.resize(count);
-    qsizetype length = 0;
+    m_categoryOf.resize(count);
+    if (groupsSeries)
+        m_seriesOf.resize(count);
+    QHash<QString, int> seriesIds;
     for (size_t local = 0; local < count; ++local) {
         const ChannelEntry &entry = m_source.at(m_members[local]);
-        lowerNames << lowerNameOf(entry);
-        m_nameStarts.push_back(int(length));
-        length += lowerNames.back().size() + 1;
+        const QString name = fieldText(entry, QLatin1String("name"));
+        if (groupsSeries)
+            m_seriesOf[local] = seriesIdOf(SeriesGrouping::seriesNameOf(name), seriesIds);
+        m_nameStarts.push_back(int(m_names.size()));
+        m_names.append(name.toLower()).append(kNameSeparator);
         m_withoutUrl[local] = fieldText(entry, QLatin1String("url")).isEmpty();
+        const int category = categoryIdOf(categoryOf(entry));
+        m_categoryOf[local] = category;
+        m_categoryMembers[category].push_back(int(local));
     }
-    m_nameStarts.push_back(int(length));
-    m_names.reserve(length);
-    for (const QString &name : std::as_const(lowerNames))
-        m_names.append(name).append(kNameSeparator);
-
-    // Sorting by the same lower-cased names, compared by character code, as the sort order
-    // defines it; ties keep the provider's order.
-    m_nameOrder.resize(count);
-    std::iota(m_nameOrder.begin(), m_nameOrder.end(), 0);
-    std::stable_sort(m_nameOrder.begin(), m_nameOrder.end(),
-                     [&](int a, int b) { return QString::compare(lowerNames.at(a), lowerNames.at(b)) < 0; });
+    m_nameStarts.push_back(int(m_names.size()));
 }
 
-void TabIndex::indexCategories()
+int TabIndex::categoryIdOf(const QString &category)
 {
-    m_categoryOf.resize(m_members.size());
-    for (size_t local = 0; local < m_members.size(); ++local) {
-        const QString category = categoryOf(m_source.at(m_members[local]));
-        auto id = m_categoryIds.constFind(category);
-        if (id == m_categoryIds.constEnd()) {
-            id = m_categoryIds.insert(category, int(m_categoryTotals.size()));
-            m_categoryTotals << Category{category, 0};
-            m_categoryMembers.emplace_back();
-        }
-        m_categoryOf[local] = *id;
-        ++m_categoryTotals[*id].count;
-        m_categoryMembers[*id].push_back(int(local));
+    auto id = m_categoryIds.constFind(category);
+    if (id == m_categoryIds.constEnd()) {
+        id = m_categoryIds.insert(category, int(m_categoryTotals.size()));
+        m_categoryTotals << Category{category, 0};
+        m_categoryMembers.emplace_back();
     }
+    ++m_categoryTotals[*id].count;
+    return *id;
+}
+
+int TabIndex::seriesIdOf(const QString &series, QHash<QString, int> &ids)
+{
+    auto id = ids.constFind(series);
+    if (id == ids.constEnd()) {
+        id = ids.insert(series, int(m_seriesNames.size()));
+        m_seriesNames << series;
+    }
+    return *id;
+}
+
+QStringView TabIndex::lowerNameAt(int local) const
+{
+    return QStringView(m_names).sliced(m_nameStarts[local], m_nameStarts[local + 1] - m_nameStarts[local] - 1);
+}
+
+// Sorting by the lower-cased names, compared by character code, as the sort order defines it;
+// ties keep the provider's order. The first four characters, packed into one number, decide
+// most comparisons without reading the names themselves.
+void TabIndex::sortByName()
+{
+    struct Key
+    {
+        quint64 head;
+        int local;
+    };
+    std::vector<Key> keys(m_members.size());
+    for (int local = 0; local < int(keys.size()); ++local) {
+        const QStringView name = lowerNameAt(local);
+        quint64 head = 0;
+        for (qsizetype i = 0; i < 4; ++i)
+            head = (head << 16) | (i < name.size() ? name[i].unicode() : 0);
+        keys[local] = {head, local};
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const Key &a, const Key &b) {
+        if (a.head != b.head)
+            return a.head < b.head;
+        return lowerNameAt(a.local).compare(lowerNameAt(b.local)) < 0;
+    });
+    m_nameOrder.resize(keys.size());
+    std::transform(keys.cbegin(), keys.cend(), m_nameOrder.begin(), [](const Key &key) { return key.local; });
+}
+
+void TabIndex::indexCategoryViews()
+{
     m_categoryByName.resize(m_categoryMembers.size());
     for (int local : m_nameOrder)
         m_categoryByName[m_categoryOf[local]].push_back(local);
@@ -136,21 +169,6 @@ QList<TabIndex::Category> TabIndex::categoriesInOrder(const Locals &order, bool 
     else
         std::for_each(order.cbegin(), order.cend(), visit);
     return result;
-}
-
-void TabIndex::indexSeries()
-{
-    QHash<QString, int> ids;
-    m_seriesOf.resize(m_members.size());
-    for (size_t local = 0; local < m_members.size(); ++local) {
-        const QString series = SeriesGrouping::seriesNameOf(fieldText(m_source.at(m_members[local]), QLatin1String("name")));
-        auto id = ids.constFind(series);
-        if (id == ids.constEnd()) {
-            id = ids.insert(series, int(m_seriesNames.size()));
-            m_seriesNames << series;
-        }
-        m_seriesOf[local] = *id;
-    }
 }
 
 QList<qsizetype> TabIndex::toSource(const Locals &locals, bool reversed) const
@@ -221,10 +239,8 @@ TabIndex::Locals TabIndex::scanAll(QStringView query) const
 TabIndex::Locals TabIndex::narrow(const Locals &candidates, QStringView query) const
 {
     Locals matches;
-    const QStringView names(m_names);
     for (int local : candidates) {
-        const QStringView name = names.sliced(m_nameStarts[local], m_nameStarts[local + 1] - m_nameStarts[local] - 1);
-        if (name.contains(query))
+        if (lowerNameAt(local).contains(query))
             matches.push_back(local);
     }
     return matches;

@@ -41,7 +41,6 @@ public:
 
     // The category an entry is listed under: its "category", or "General" when it has none.
     static QString categoryOf(const ChannelEntry &entry);
-    static QString lowerNameOf(const ChannelEntry &entry);
 
     TabIndex() = default;
     // `members` are the positions of the tab's entries in `source`, in the source's order.
@@ -69,9 +68,12 @@ public:
 private:
     using Locals = std::vector<int>;
 
-    void indexNames();
-    void indexCategories();
-    void indexSeries();
+    void indexEntries(bool groupsSeries);
+    int categoryIdOf(const QString &category);
+    int seriesIdOf(const QString &series, QHash<QString, int> &ids);
+    QStringView lowerNameAt(int local) const;
+    void sortByName();
+    void indexCategoryViews();
     QList<qsizetype> toSource(const Locals &locals, bool reversed) const;
     Locals scanAll(QStringView query) const;
     Locals narrow(const Locals &candidates, QStringView query) const;

@@ -10,6 +10,7 @@
 #include <QJsonDocument>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -36,6 +37,22 @@ ChannelList catalogue()
             entry("CNN", "live", "News", "u3"),          entry("Tides S01 E02", "series", "Drama", "s2"),
             entry("Zed Music", "live", QString(), "u4"), entry("avatar", "movie", "SciFi", "m2"),
             entry("no url live", "live", "Sport", ""),   entry("Coast S01E01", "series", "Crime", "s3")};
+}
+
+// `count` live channels named "<prefix> <n>".
+ChannelList liveChannels(const QString &prefix, int count)
+{
+    ChannelList channels;
+    for (int i = 0; i < count; ++i)
+        channels << entry(prefix + " " + QString::number(i), "live", "Cat", "u" + QString::number(i));
+    return channels;
+}
+
+// Lets every index build still running finish and deliver its result.
+void finishIndexBuilds()
+{
+    QThreadPool::globalInstance()->waitForDone();
+    QTest::qWait(20);
 }
 
 QStringList namesOf(const ChannelList &list)
@@ -93,7 +110,11 @@ private slots:
     void contentFilterLimitsTabs();
     void playChannel_data();
     void playChannel();
+    void initialItemPlaysOnceWithTabAround_data();
     void initialItemPlaysOnceWithTabAround();
+    void newestListWins_data();
+    void newestListWins();
+    void destroyedWhileIndexing();
     void sortChoiceIsStoredAndApplied();
     void continueWatchingPanel_data();
     void continueWatchingPanel();
@@ -437,19 +458,29 @@ void TestPlaylistScreenState::playChannel()
     QCOMPARE(inputs.value("contentType").toString(), QString("live"));
 }
 
+void TestPlaylistScreenState::initialItemPlaysOnceWithTabAround_data()
+{
+    QTest::addColumn<int>("extraLive");
+    QTest::newRow("indexed at once") << 0;
+    QTest::newRow("indexed on a worker") << int(PlaylistScreenState::kWorkerIndexEntries);
+}
+
 void TestPlaylistScreenState::initialItemPlaysOnceWithTabAround()
 {
+    QFETCH(int, extraLive);
     ContentPrefsService::setSortOrder("name_asc");
     PlaylistScreenState state;
     state.setPlaylistId(kPlaylist);
     state.setContentType("movie");
-    state.setChannels(catalogue());
+    state.setChannels(catalogue() + liveChannels("padding", extraLive));
+    QCOMPARE(state.indexing(), extraLive > 0);
     ChannelEntry favourite{{"name", "avatar"}, {"url", "m2"}}; // stored without a kind
     state.setInitialItemValue(QVariant(favourite));
     QSignalSpy opened(&state, &PlaylistScreenState::playerRequested);
     state.start();
     QCOMPARE(opened.size(), 0);
     QTRY_COMPARE(opened.size(), 1);
+    QVERIFY(!state.indexing());
     const QVariantMap inputs = opened.first().first().toMap();
     QCOMPARE(inputs.value("contentType").toString(), QString("movie"));
     QCOMPARE(namesOf(inputs.value("channels").value<ChannelList>()), (QStringList{"avatar", "Matrix"}));
@@ -601,6 +632,51 @@ void TestPlaylistScreenState::failedSeriesRequestStaysAndSays()
     QCOMPARE(messages.first().first().toString(), QString("Failed to load episodes from server"));
     QVERIFY(!state->loadingEpisodes());
     QCOMPARE(state->navLevel(), QString("items"));
+}
+
+void TestPlaylistScreenState::newestListWins_data()
+{
+    QTest::addColumn<int>("olderSize");
+    QTest::addColumn<int>("newerSize");
+    // The older list is the longer one, so its index would arrive last.
+    QTest::newRow("both on a worker") << 5 * int(PlaylistScreenState::kWorkerIndexEntries)
+                                      << int(PlaylistScreenState::kWorkerIndexEntries) + 10;
+    QTest::newRow("newer indexed at once") << 5 * int(PlaylistScreenState::kWorkerIndexEntries) << 10;
+}
+
+void TestPlaylistScreenState::newestListWins()
+{
+    QFETCH(int, olderSize);
+    QFETCH(int, newerSize);
+    PlaylistScreenState state;
+    state.setPlaylistId(kPlaylist);
+    state.setContentType("live");
+    state.start();
+    QList<qsizetype> shownSizes;
+    connect(&state, &PlaylistScreenState::viewChanged, &state,
+            [&] { shownSizes << state.getActiveTabChannels().size(); });
+
+    state.setChannels(liveChannels("older", olderSize));
+    const ChannelList newer = liveChannels("newer", newerSize);
+    state.setChannels(newer);
+    finishIndexBuilds();
+
+    QVERIFY(!state.indexing());
+    QCOMPARE(state.getActiveTabChannels(), newer);
+    QCOMPARE(rowsOf(*state.categoryModel()).first(), "__ALL__:" + QString::number(newerSize));
+    QVERIFY2(!shownSizes.contains(olderSize), "the older list was shown after the newer one arrived");
+}
+
+// The page closes while its list is being indexed; the finished index finds no page.
+void TestPlaylistScreenState::destroyedWhileIndexing()
+{
+    auto state = std::make_unique<PlaylistScreenState>();
+    state->setContentType("live");
+    state->start();
+    state->setChannels(liveChannels("gone", 5 * int(PlaylistScreenState::kWorkerIndexEntries)));
+    QVERIFY(state->indexing());
+    state.reset();
+    finishIndexBuilds();
 }
 
 void TestPlaylistScreenState::indexesEqualDefinitions_data()
