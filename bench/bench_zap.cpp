@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr int kSwitches = 15;
+constexpr int kSwitches = 31;
 constexpr int kFrameTimeoutMs = 20000;
 // Checking once a millisecond keeps the wait from spinning on a core the decoder needs.
 constexpr std::chrono::milliseconds kPollInterval{1};

@@ -14,13 +14,16 @@ public:
 
     Renderer *createRenderer() const override;
     // Binds to `core` (null to let go). The renderer picks the change up at its next
-    // synchronisation and frees its render context first.
+    // synchronisation and lets go of its render context first.
     void setCore(MpvCorePtr core);
     // Read by the renderer while the GUI thread waits for the synchronisation.
     MpvCorePtr core() const { return m_core; }
 
 signals:
     void frameRendered();
+    // The renderer has made a render context for `core` (or failed to): opens held back until
+    // then may go ahead. Only compared, never dereferenced.
+    void videoOutputSettled(const MpvCore *core);
 
 private:
     MpvCorePtr m_core;

@@ -13,7 +13,10 @@ GlVideoRenderer::GlVideoRenderer(GlVideoItem *item) : m_item(item) {}
 
 GlVideoRenderer::~GlVideoRenderer()
 {
-    freeContext();
+    // Before the core reference goes: the handle must outlive its render context.
+    if (m_context)
+        mpv_render_context_free(m_context);
+    m_retired.freeAll();
 }
 
 QOpenGLFramebufferObject *GlVideoRenderer::createFramebufferObject(const QSize &size)
@@ -27,7 +30,7 @@ void GlVideoRenderer::synchronize(QQuickFramebufferObject *item)
     m_window = video->window();
     if (video->core() == m_core)
         return;
-    freeContext();
+    retireContext();
     m_core = video->core();
     m_frameReported = false;
 }
@@ -38,6 +41,7 @@ void GlVideoRenderer::render()
         createContext();
     QOpenGLFramebufferObject *target = framebufferObject();
     m_window->beginExternalCommands();
+    m_retired.sweep();
     if (!m_context) {
         QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
         target->bind();
@@ -71,17 +75,31 @@ void GlVideoRenderer::createContext()
     };
     if (mpv_render_context_create(&m_context, m_core->handle(), params) < 0) {
         m_context = nullptr;
+        reportVideoOutput();
         return;
     }
     mpv_render_context_set_update_callback(m_context, &GlVideoRenderer::requestUpdate, this);
     m_core->attachVideoOutput();
+    reportVideoOutput();
 }
 
-void GlVideoRenderer::freeContext()
+void GlVideoRenderer::retireContext()
 {
-    // Before the core reference goes: the handle must outlive its render context.
-    if (m_context)
+    if (m_context && m_core->isUnloading()) {
+        m_retired.retire(m_context, std::move(m_core), [item = m_item] {
+            QMetaObject::invokeMethod(
+                qApp,
+                [item] {
+                    if (item)
+                        item->update();
+                },
+                Qt::QueuedConnection);
+        });
+    } else if (m_context) {
+        // Still playing for someone else: its video output must go now, before another
+        // surface can make a render context of the same instance.
         mpv_render_context_free(m_context);
+    }
     m_context = nullptr;
     m_core.reset();
 }
@@ -96,6 +114,19 @@ void GlVideoRenderer::reportFirstFrame()
         [item = m_item] {
             if (item)
                 emit item->frameRendered();
+        },
+        Qt::QueuedConnection);
+}
+
+void GlVideoRenderer::reportVideoOutput()
+{
+    // Settled either way: with a render context the instance may start decoding video, and
+    // without one it must not wait for a picture it cannot show.
+    QMetaObject::invokeMethod(
+        qApp,
+        [item = m_item, core = m_core.get()] {
+            if (item)
+                emit item->videoOutputSettled(core);
         },
         Qt::QueuedConnection);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/mpv_core.h"
+#include "player/retired_render_contexts.h"
 
 #include <QPointer>
 #include <QQuickFramebufferObject>
@@ -26,13 +27,15 @@ private:
     static void requestUpdate(void *context);
     static void *procAddress(void *context, const char *name);
     void createContext();
-    void freeContext();
+    void retireContext();
     void reportFirstFrame();
+    void reportVideoOutput();
 
     // Guarded, because the item may go away on the GUI thread while this renderer lives on.
     const QPointer<GlVideoItem> m_item;
     QQuickWindow *m_window = nullptr;
     MpvCorePtr m_core;
     mpv_render_context *m_context = nullptr;
+    RetiredRenderContexts m_retired;
     bool m_frameReported = false;
 };

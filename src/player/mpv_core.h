@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QFuture>
-#include <QPromise>
+#include <functional>
 #include <memory>
 
 struct mpv_handle;
@@ -22,13 +22,26 @@ public:
     // Called from any thread once a render context exists: until then the instance decodes no
     // video, so no frame is lost before a surface can show it.
     void attachVideoOutput();
+
+    // Called by the engine once it has stopped the instance for good. Unloading a stream takes
+    // libmpv 100 ms and more, and freeing a render context before it has finished blocks the
+    // freeing thread that long; a watcher tells when the context can go without waiting.
+    void beginUnload();
+    bool isUnloading() const;
+    bool isUnloaded() const;
+    // `wake` runs once the instance has unloaded, on the watcher's thread (or at once when it
+    // already has). One callback at a time; a later call replaces an earlier one, and once this
+    // returns the earlier one is not running and will not run.
+    void setUnloadedCallback(std::function<void()> wake);
+
     // Completes once the handle has been destroyed.
-    QFuture<void> destroyed() const { return m_destroyedFuture; }
+    QFuture<void> destroyed() const;
 
 private:
+    struct Shared;
+
     mpv_handle *m_handle;
-    QPromise<void> m_destroyed;
-    QFuture<void> m_destroyedFuture;
+    std::shared_ptr<Shared> m_shared;
 };
 
 using MpvCorePtr = std::shared_ptr<MpvCore>;

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QMetaObject>
 #include <QStandardPaths>
+#include <chrono>
 #include <clocale>
 #include <mpv/client.h>
 
@@ -14,6 +15,9 @@ namespace {
 constexpr uint64_t kNoReply = 0;
 // libmpv prints an HTTP status only at "warn" level, so that is the level requested.
 constexpr auto kLogLevel = "warn";
+// A surface that is not drawn (a hidden window) makes no render context; the stream then starts
+// without waiting for one any longer than this.
+constexpr std::chrono::milliseconds kVideoOutputWait{1000};
 // Local files stay out: an address from a remote playlist must not read the user's disk.
 constexpr auto kLavfOptions = "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
                               "protocol_whitelist=[udp,rtp,tcp,tls,data,http,https,crypto]";
@@ -108,6 +112,9 @@ MpvEngine::MpvEngine(qint64 bufferBytes, QObject *parent) : QObject(parent)
     mpv_request_log_messages(handle, kLogLevel);
     observeProperties();
     mpv_set_wakeup_callback(handle, &MpvEngine::wakeUp, this);
+    m_videoOutputWait.setSingleShot(true);
+    m_videoOutputWait.setInterval(kVideoOutputWait);
+    connect(&m_videoOutputWait, &QTimer::timeout, this, &MpvEngine::videoOutputSettled);
 }
 
 MpvEngine::~MpvEngine()
@@ -198,13 +205,31 @@ void MpvEngine::open(const QString &url, const HttpHeaders &headers)
     if (!m_core)
         return;
     setHeaderFields(headers);
-    command({"loadfile", url.toUtf8(), "replace"});
+    if (m_videoOutputWait.isActive())
+        m_heldOpenUrl = url.toUtf8();
+    else
+        command({"loadfile", url.toUtf8(), "replace"});
     m_playRequested = true;
     m_fileEnded = false;
     m_endOfFile = false;
     m_coreIdle = true;
     setPause(false);
     updatePlaybackState();
+}
+
+void MpvEngine::holdOpenUntilVideoOutput()
+{
+    if (m_core)
+        m_videoOutputWait.start();
+}
+
+void MpvEngine::videoOutputSettled()
+{
+    m_videoOutputWait.stop();
+    if (m_heldOpenUrl.isEmpty())
+        return;
+    command({"loadfile", m_heldOpenUrl, "replace"});
+    m_heldOpenUrl.clear();
 }
 
 void MpvEngine::setHeaderFields(const HttpHeaders &headers)
@@ -314,10 +339,13 @@ QFuture<void> MpvEngine::release()
 {
     if (!m_core)
         return QtFuture::makeReadyFuture();
+    m_videoOutputWait.stop();
+    m_heldOpenUrl.clear();
     mpv_handle *handle = m_core->handle();
     // After this returns libmpv calls us no more; queued drains find no core and do nothing.
     mpv_set_wakeup_callback(handle, nullptr, nullptr);
     command({"stop"});
+    m_core->beginUnload();
     const QFuture<void> destroyed = m_core->destroyed();
     m_core.reset();
     emit released();

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
 
@@ -59,6 +60,12 @@ public:
     // Replaces whatever plays by `url` and starts playback; `headers` go with every request of
     // that stream. Playing is reported at once, before any data arrived.
     void open(const QString &url, const HttpHeaders &headers);
+    // While a surface makes its render context, an open waits for it, so libmpv starts the
+    // stream with its video output in place: switching video on once the stream runs makes the
+    // decoder wait for the next key frame, a second and more on many live channels. The wait
+    // ends with videoOutputSettled(), or after a second at the latest.
+    void holdOpenUntilVideoOutput();
+    void videoOutputSettled();
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
     Q_INVOKABLE void togglePause();
@@ -128,6 +135,8 @@ private:
 
     MpvCorePtr m_core;
     QString m_creationError;
+    QTimer m_videoOutputWait;
+    QByteArray m_heldOpenUrl;
     std::atomic_bool m_drainQueued = false;
     bool m_playRequested = false;
     bool m_fileEnded = false;

@@ -1,6 +1,7 @@
 #include "player/software_video_item.h"
 
 #include <QPainter>
+#include <QPointer>
 #include <QQuickWindow>
 #include <mpv/render.h>
 
@@ -18,14 +19,17 @@ SoftwareVideoItem::SoftwareVideoItem(QQuickItem *parent) : QQuickPaintedItem(par
 
 SoftwareVideoItem::~SoftwareVideoItem()
 {
-    freeContext();
+    // Before the core reference goes: the handle must outlive its render context.
+    if (m_context)
+        mpv_render_context_free(m_context);
+    m_retired.freeAll();
 }
 
 void SoftwareVideoItem::setCore(MpvCorePtr core)
 {
     if (core == m_core)
         return;
-    freeContext();
+    retireContext();
     m_core = std::move(core);
     m_hasFrame = false;
     m_frame = QImage();
@@ -44,12 +48,24 @@ void SoftwareVideoItem::setCore(MpvCorePtr core)
     m_core->attachVideoOutput();
 }
 
-void SoftwareVideoItem::freeContext()
+void SoftwareVideoItem::retireContext()
 {
-    if (m_context)
+    if (m_context && m_core->isUnloading()) {
+        m_retired.retire(m_context, std::move(m_core), [item = QPointer(this)] {
+            QMetaObject::invokeMethod(item, "sweepRetired", Qt::QueuedConnection);
+        });
+    } else if (m_context) {
+        // Still playing for someone else: its video output must go now, before another
+        // surface can make a render context of the same instance.
         mpv_render_context_free(m_context);
+    }
     m_context = nullptr;
     m_core.reset();
+}
+
+void SoftwareVideoItem::sweepRetired()
+{
+    m_retired.sweep();
 }
 
 void SoftwareVideoItem::requestRender(void *context)
@@ -61,6 +77,7 @@ void SoftwareVideoItem::requestRender(void *context)
 
 void SoftwareVideoItem::renderFrame()
 {
+    m_retired.sweep();
     if (!m_context || !(mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME))
         return;
     const qreal ratio = window() ? window()->effectiveDevicePixelRatio() : 1.0;

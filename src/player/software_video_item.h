@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/mpv_core.h"
+#include "player/retired_render_contexts.h"
 
 #include <QImage>
 #include <QQuickPaintedItem>
@@ -29,11 +30,13 @@ protected:
 private:
     static void requestRender(void *context);
     Q_INVOKABLE void renderFrame();
+    Q_INVOKABLE void sweepRetired();
     void renderInto(const QSize &size);
-    void freeContext();
+    void retireContext();
 
     MpvCorePtr m_core;
     mpv_render_context *m_context = nullptr;
+    RetiredRenderContexts m_retired;
     QImage m_frame;
     bool m_hasFrame = false;
 };

@@ -26,6 +26,9 @@ void VideoSurface::setEngine(MpvEngine *engine)
     for (const QMetaObject::Connection &connection : std::as_const(m_engineConnections))
         disconnect(connection);
     m_engineConnections.clear();
+    // No render context of ours is coming for it any more.
+    if (m_engine)
+        m_engine->videoOutputSettled();
     m_engine = engine;
     m_frameShown = false;
     if (m_engine) {
@@ -84,6 +87,8 @@ void VideoSurface::createOutput()
     if (m_backend == Backend::OpenGL) {
         auto *output = new GlVideoItem(this);
         connect(output, &GlVideoItem::frameRendered, this, &VideoSurface::onFrameRendered);
+        connect(output, &GlVideoItem::videoOutputSettled, this,
+                &VideoSurface::onVideoOutputSettled);
         m_output = output;
     } else {
         auto *output = new SoftwareVideoItem(this);
@@ -97,10 +102,30 @@ void VideoSurface::createOutput()
 void VideoSurface::bindOutput()
 {
     MpvCorePtr core = m_engine ? m_engine->core() : nullptr;
-    if (auto *gl = qobject_cast<GlVideoItem *>(m_output))
+    if (auto *gl = qobject_cast<GlVideoItem *>(m_output)) {
+        // The render thread makes the render context at its next frame.
+        if (core && core != gl->core())
+            m_engine->holdOpenUntilVideoOutput();
+        const bool lettingGo = gl->core() && core != gl->core();
         gl->setCore(std::move(core));
-    else if (auto *software = qobject_cast<SoftwareVideoItem *>(m_output))
+        if (lettingGo)
+            releaseSceneOfHiddenWindow();
+    } else if (auto *software = qobject_cast<SoftwareVideoItem *>(m_output)) {
         software->setCore(std::move(core));
+    }
+}
+
+void VideoSurface::releaseSceneOfHiddenWindow()
+{
+    // A window that is not shown draws no frames, so its render thread would never let go of
+    // the render context, and the instance would live on: quitting after the last window was
+    // closed would wait for it for ever. Dropping the window's scene graph frees it now; the
+    // graph is built again when the window is shown.
+    QQuickWindow *shownIn = window();
+    if (!shownIn || shownIn->isExposed())
+        return;
+    shownIn->setPersistentSceneGraph(false);
+    shownIn->releaseResources();
 }
 
 void VideoSurface::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
@@ -116,6 +141,12 @@ void VideoSurface::onFrameRendered()
         return;
     m_frameShown = true;
     emit firstFrameRendered();
+}
+
+void VideoSurface::onVideoOutputSettled(const MpvCore *core)
+{
+    if (m_engine && m_engine->core().get() == core)
+        m_engine->videoOutputSettled();
 }
 
 void VideoSurface::onEngineReleased()

@@ -6,6 +6,7 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
+class MpvCore;
 class MpvEngine;
 
 // Shows an engine's picture in a Qt Quick scene. With an OpenGL scene graph libmpv renders
@@ -62,8 +63,10 @@ private:
     void chooseBackend();
     void createOutput();
     void bindOutput();
+    void releaseSceneOfHiddenWindow();
     void applyFit();
     void onFrameRendered();
+    void onVideoOutputSettled(const MpvCore *core);
     void onEngineReleased();
     void updateWakeLock();
 

@@ -443,7 +443,7 @@ void TestPlayerScreen::recovers()
         QCOMPARE(m_state->decodingOverride(), std::optional(DecodingMode::software));
         QVERIFY(waitUntilPlaying());
     }
-    QCOMPARE(m_stages, stages);
+    QVERIFY2(m_stages == stages, qPrintable(m_stages.join(QStringLiteral(" | "))));
     QCOMPARE(m_state->userAgent(), userAgent);
     QCOMPARE(QString::fromUtf8(m_server->requests().constLast().header("User-Agent")), userAgent);
 }
@@ -455,7 +455,9 @@ void TestPlayerScreen::backsOffTwoFourEightSixteenSeconds()
     clock.start();
     QList<qint64> reopenTimes;
     MpvEngine *lastEngine = m_state->engine();
-    connect(m_state, &PlayerScreenState::engineChanged, this, [&] {
+    // Ends with this function, whose locals the lambda uses.
+    QObject scope;
+    connect(m_state, &PlayerScreenState::engineChanged, &scope, [&] {
         if (m_state->engine() && m_state->engine() != lastEngine)
             reopenTimes << clock.elapsed();
         lastEngine = m_state->engine();

@@ -57,6 +57,8 @@ private slots:
     void fitsThePicture_data();
     void fitsThePicture();
     void releaseWaitsForTheRenderContext();
+    void playsInAWindowThatIsNotShown();
+    void releasesInAWindowHiddenWhilePlaying();
     void keepsTheDisplayAwakeWhilePlaying();
 
 private:
@@ -167,6 +169,29 @@ void TestVideoSurface::releaseWaitsForTheRenderContext()
     QVERIFY(QTest::qWaitFor([&] { return destroyed.isFinished(); }, kPlaybackTimeoutMs));
     QCOMPARE(m_surface->engine(), nullptr);
     QVERIFY(!m_surface->isDisplayKeptAwake());
+    m_engine.reset();
+}
+
+void TestVideoSurface::playsInAWindowThatIsNotShown()
+{
+    // No frame is drawn, so no render context comes; the stream must start all the same.
+    m_window->hide();
+    m_surface->setEngine(m_engine.get());
+    m_engine->open(m_server->transportStreamUrl().toString(), {});
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->position() > 0.5, kPlaybackTimeoutMs);
+    const QFuture<void> destroyed = m_engine->release();
+    QVERIFY(QTest::qWaitFor([&] { return destroyed.isFinished(); }, kPlaybackTimeoutMs));
+    m_engine.reset();
+}
+
+void TestVideoSurface::releasesInAWindowHiddenWhilePlaying()
+{
+    // The last window closing quits the application, whose player first releases its engine.
+    QVERIFY(startPlayback());
+    m_window->hide();
+    QTRY_VERIFY(!m_window->isExposed());
+    const QFuture<void> destroyed = m_engine->release();
+    QVERIFY(QTest::qWaitFor([&] { return destroyed.isFinished(); }, kPlaybackTimeoutMs));
     m_engine.reset();
 }
 

@@ -341,6 +341,8 @@ QCoro::Task<void> PlayerScreenState::replacePlayer(int generation)
 {
     QPointer<PlayerScreenState> self(this);
     emit engineChanged();
+    // libmpv hands ffmpeg's messages (the HTTP status among them) only to the oldest instance
+    // alive, so the next one must not start before the old one is gone.
     co_await releasePlayer();
     if (!self || m_closed || generation != m_playbackGeneration)
         co_return;
