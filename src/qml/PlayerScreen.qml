@@ -63,6 +63,10 @@ Page {
         logo: page.logo
         existingPlayer: page.existingPlayer
         existingController: page.existingController
+        inForeground: page.Window.visibility !== Window.Minimized
+                      && page.Window.visibility !== Window.Hidden
+                      && Qt.application.state !== Qt.ApplicationHidden
+                      && Qt.application.state !== Qt.ApplicationSuspended
     }
 
     // Every tap on the page counts as activity; the layers above still get it.

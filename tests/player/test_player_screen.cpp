@@ -85,10 +85,14 @@ private slots:
     void offersAudioChoiceWithTwoRealTracks_data();
     void offersAudioChoiceWithTwoRealTracks();
     void switchesToTheNextChannel();
+    void pausesWhenTheWindowGoesToTheBackground();
 
     void recovers_data();
     void recovers();
     void backsOffTwoFourEightSixteenSeconds();
+    void playsAgainWhenTheFaultClearsWhileBackingOff();
+    void detectsAStalledStream_data();
+    void detectsAStalledStream();
     void retryAfterTheErrorCard();
     void closingDuringAnOpenLeavesNothingRunning();
 
@@ -394,6 +398,28 @@ void TestPlayerScreen::switchesToTheNextChannel()
     QCOMPARE(recent.at(1).value("category").toString(), QStringLiteral("News"));
 }
 
+void TestPlayerScreen::pausesWhenTheWindowGoesToTheBackground()
+{
+    QVERIFY(open(streamUrl("/stream.ts")));
+    QVERIFY(waitUntilPlaying());
+    // Past the start, whose hardware decoder probe logs errors that a pause would turn into a
+    // failure (the error check counts a paused engine as not playing).
+    QVERIFY(waitForPosition(1.0));
+    QVERIFY(m_state->isInForeground());
+    m_window->view().hide();
+    QTRY_VERIFY(!m_state->isInForeground());
+    QVERIFY(!m_state->engine()->isPlaying());
+    const double position = m_state->engine()->position();
+    m_window->view().show();
+    QTRY_VERIFY(m_state->isInForeground());
+    // Coming back leaves the choice to the user.
+    QTest::qWait(1000);
+    QVERIFY(!m_state->engine()->isPlaying());
+    QCOMPARE(m_state->engine()->position(), position);
+    m_state->togglePause();
+    QVERIFY(waitForPosition(position + 0.5));
+}
+
 void TestPlayerScreen::recovers_data()
 {
     QTest::addColumn<QString>("path");
@@ -476,6 +502,70 @@ void TestPlayerScreen::backsOffTwoFourEightSixteenSeconds()
     }
     QVERIFY(reopenTimes.at(5) - reopenTimes.at(4) < 3000);
     QCOMPARE(m_state->fallbackStage(), 3);
+}
+
+void TestPlayerScreen::playsAgainWhenTheFaultClearsWhileBackingOff()
+{
+    StreamServer::Faults serverError;
+    serverError.status = 500;
+    m_server->setFaults(serverError);
+    QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live")));
+    // The first back-off is waiting (2 s) when the server recovers.
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->retryCount(), 1, kPlaybackTimeoutMs);
+    QCOMPARE(m_state->lastErrorCode(), std::optional(PlaybackErrorCode::unknown));
+    m_server->setFaults({});
+    QVERIFY(waitUntilPlaying());
+    QVERIFY(waitForPosition(1.0));
+    QCOMPARE(m_state->retryCount(), 0);
+    QCOMPARE(m_state->fallbackStage(), 0);
+    QCOMPARE(m_stages, (QStringList{"Loading stream...", "Reconnecting… (1/4)", kPlaying}));
+}
+
+void TestPlayerScreen::detectsAStalledStream_data()
+{
+    QTest::addColumn<StreamServer::Faults>("faults");
+    QTest::addColumn<bool>("audioDeviceStuck");
+    QTest::addColumn<QString>("failure");
+    QTest::addColumn<PlaybackErrorCode>("code");
+
+    // The connection stays open and a packet a second arrives: no network time-out ends it,
+    // but too little comes to play.
+    StreamServer::Faults trickle;
+    trickle.live = true;
+    trickle.stallAfterBytes = 400000;
+    trickle.trickleAfterStall = true;
+    QTest::newRow("source slows to a trickle: buffering time-out")
+        << trickle << false << "stall: no data received from source (buffering timeout)"
+        << PlaybackErrorCode::serverUnreachable;
+    // A stuck audio device holds the clock: playing, not buffering, the position frozen.
+    StreamServer::Faults live;
+    live.live = true;
+    QTest::newRow("clock stands still: third watchdog tick")
+        << live << true << "stall: playback position stopped advancing"
+        << PlaybackErrorCode::unknown;
+}
+
+void TestPlayerScreen::detectsAStalledStream()
+{
+    QFETCH(StreamServer::Faults, faults);
+    QFETCH(bool, audioDeviceStuck);
+    QFETCH(QString, failure);
+    QFETCH(PlaybackErrorCode, code);
+    m_server->setFaults(faults);
+    QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live")));
+    if (audioDeviceStuck)
+        m_state->engine()->setMpvProperty(QStringLiteral("ao-null-speed"), QStringLiteral("0"));
+    // 12 s of buffering, or three 6 s watchdog ticks after the clock stopped.
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->retryCount(), 1, 40000);
+    QCOMPARE(m_state->lastErrorText(), failure);
+    QCOMPARE(m_state->lastErrorCode(), std::optional(code));
+    QCOMPARE(m_stages, (QStringList{"Loading stream...", kPlaying, "Reconnecting… (1/4)"}));
+    if (!audioDeviceStuck)
+        return;
+    // The next engine's audio device runs: the stream plays again from a clean slate.
+    QVERIFY(waitUntilPlaying());
+    QVERIFY(waitForPosition(1.0));
+    QCOMPARE(m_state->retryCount(), 0);
 }
 
 void TestPlayerScreen::retryAfterTheErrorCard()

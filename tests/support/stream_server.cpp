@@ -147,6 +147,8 @@ void StreamServer::sendMedia(QTcpSocket *socket, const Request &request)
         return sendStatus(socket, 404);
     if (m_faults.dropAfterBytes >= 0)
         return sendLive(socket, request, body.left(m_faults.dropAfterBytes));
+    if (m_faults.live)
+        return sendLive(socket, request, body);
     const qint64 start = qBound<qint64>(0, rangeStart(request.header("Range")), body.size());
     const bool partial = start > 0;
     QByteArray head = "HTTP/1.1 " + QByteArray(partial ? "206 " : "200 ") +
@@ -159,20 +161,35 @@ void StreamServer::sendMedia(QTcpSocket *socket, const Request &request)
                 "\r\n";
     head += "Accept-Ranges: bytes\r\nConnection: close\r\n\r\n";
     socket->write(head);
-    if (m_faults.stallAfterBytes >= 0) {
-        socket->write(body.mid(start, m_faults.stallAfterBytes));
-        m_stalled = true;
-        return;
-    }
+    if (m_faults.stallAfterBytes >= 0)
+        return stall(socket, body.mid(start));
     socket->write(body.mid(start));
     socket->disconnectFromHost();
+}
+
+void StreamServer::stall(QTcpSocket *socket, const QByteArray &rest)
+{
+    socket->write(rest.left(m_faults.stallAfterBytes));
+    m_stalled = true;
+    if (!m_faults.trickleAfterStall)
+        return;
+    auto *trickle = new QTimer(socket);
+    connect(trickle, &QTimer::timeout, socket,
+            [socket, rest, sent = m_faults.stallAfterBytes]() mutable {
+                socket->write(rest.mid(sent, kTsPacketSize));
+                sent += kTsPacketSize;
+            });
+    trickle->start(1000);
 }
 
 void StreamServer::sendLive(QTcpSocket *socket, const Request &request, const QByteArray &body)
 {
     // A live source has no length and no ranges: the body ends when the connection does.
     socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + contentType(request.path) +
-                  "\r\nConnection: close\r\n\r\n" + body);
+                  "\r\nConnection: close\r\n\r\n");
+    if (m_faults.stallAfterBytes >= 0)
+        return stall(socket, body);
+    socket->write(body);
     socket->disconnectFromHost();
 }
 

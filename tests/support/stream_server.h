@@ -21,7 +21,10 @@ public:
     struct Faults
     {
         int status = 0;              // answer every request with this status
+        bool live = false;           // serve as a live source: no length, no ranges
         qint64 stallAfterBytes = -1; // send this much of the body, then nothing to anyone
+        bool trickleAfterStall = false; // after the stall, one packet a second: the connection
+                                        // lives on, but too little comes to play
         qint64 dropAfterBytes = -1;  // serve as a live source that goes away after this much
         std::chrono::milliseconds startDelay{0}; // wait this long before answering
         bool corruptVideo = false;               // garble the picture's packets
@@ -58,6 +61,7 @@ private:
     void respond(QTcpSocket *socket, const Request &request);
     void sendMedia(QTcpSocket *socket, const Request &request);
     void sendLive(QTcpSocket *socket, const Request &request, const QByteArray &body);
+    void stall(QTcpSocket *socket, const QByteArray &rest);
     QByteArray media(const QByteArray &path);
     static QByteArray corruptVideoPackets(QByteArray data);
     static void sendStatus(QTcpSocket *socket, int status);

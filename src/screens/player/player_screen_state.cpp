@@ -123,6 +123,16 @@ void PlayerScreenState::setLogo(const QVariant &logo)
     emit inputsChanged();
 }
 
+void PlayerScreenState::setInForeground(bool inForeground)
+{
+    if (inForeground == m_inForeground)
+        return;
+    m_inForeground = inForeground;
+    emit inForegroundChanged();
+    if (!inForeground && m_player && m_player->isPlaying())
+        m_player->pause();
+}
+
 void PlayerScreenState::setExistingPlayer(MpvEngine *engine)
 {
     m_existingPlayer = engine;

@@ -46,6 +46,9 @@ class PlayerScreenState : public QObject
                    inputsChanged)
     Q_PROPERTY(VideoSurface *existingController READ existingController WRITE
                    setExistingController NOTIFY inputsChanged)
+    // False while the window is minimised or hidden, or the application is suspended.
+    Q_PROPERTY(bool inForeground READ isInForeground WRITE setInForeground NOTIFY
+                   inForegroundChanged)
     Q_PROPERTY(bool isLive READ isLive NOTIFY inputsChanged)
     Q_PROPERTY(bool hasChannels READ hasChannels NOTIFY inputsChanged)
 
@@ -125,6 +128,9 @@ public:
     void setInitialIndex(int index);
     QVariant logo() const { return m_logo ? QVariant(*m_logo) : QVariant(); }
     void setLogo(const QVariant &logo);
+    bool isInForeground() const { return m_inForeground; }
+    // Going to the background pauses playback; coming back leaves it paused for the user.
+    void setInForeground(bool inForeground);
     MpvEngine *existingPlayer() const { return m_existingPlayer; }
     void setExistingPlayer(MpvEngine *engine);
     VideoSurface *existingController() const { return m_existingController; }
@@ -217,6 +223,7 @@ public:
 
 signals:
     void inputsChanged();
+    void inForegroundChanged();
     void engineChanged();
     void currentEntryChanged();
     void playbackStateChanged();
@@ -315,5 +322,6 @@ private:
 
     bool m_started = false;
     bool m_closed = false;
+    bool m_inForeground = true;
     int m_exitRegistration = 0;
 };
