@@ -87,6 +87,8 @@ public:
     bool isPlaying() const { return m_playing; }
     bool isBuffering() const { return m_buffering; }
     bool isEndOfFile() const { return m_endOfFile; }
+    // Paused because pause() was asked for, with the stream still open.
+    bool isPausedOnRequest() const { return !m_playRequested && !m_fileEnded; }
     double position() const { return m_position; }
     double duration() const { return m_duration; }
     QSize pictureSize() const { return m_pictureSize; }

@@ -1,5 +1,6 @@
 #include "core/localization/locale_controller.h"
 #include "platform/application_exit_requests.h"
+#include "player/failure_debouncer.h"
 #include "player/mpv_engine.h"
 #include "player/recovery_policy.h"
 #include "screens/player/overlay_values.h"
@@ -86,6 +87,7 @@ private slots:
     void offersAudioChoiceWithTwoRealTracks();
     void switchesToTheNextChannel();
     void pausesWhenTheWindowGoesToTheBackground();
+    void errorLinesWhilePausedAreNoFailure();
 
     void recovers_data();
     void recovers();
@@ -401,9 +403,6 @@ void TestPlayerScreen::switchesToTheNextChannel()
 void TestPlayerScreen::pausesWhenTheWindowGoesToTheBackground()
 {
     QVERIFY(open(streamUrl("/stream.ts")));
-    QVERIFY(waitUntilPlaying());
-    // Past the start, whose hardware decoder probe logs errors that a pause would turn into a
-    // failure (the error check counts a paused engine as not playing).
     QVERIFY(waitForPosition(1.0));
     QVERIFY(m_state->isInForeground());
     m_window->view().hide();
@@ -418,6 +417,21 @@ void TestPlayerScreen::pausesWhenTheWindowGoesToTheBackground()
     QCOMPARE(m_state->engine()->position(), position);
     m_state->togglePause();
     QVERIFY(waitForPosition(position + 0.5));
+}
+
+void TestPlayerScreen::errorLinesWhilePausedAreNoFailure()
+{
+    QVERIFY(open(streamUrl("/stream.ts")));
+    QVERIFY(waitUntilPlaying());
+    const QPointer<MpvEngine> engine = m_state->engine();
+    m_state->togglePause();
+    // What libmpv prints when a hardware decoder it probes is missing.
+    emit engine->errorOccurred(QStringLiteral("Could not open codec."));
+    QTest::qWait(FailureDebouncer::kWindow.count() + 500);
+    QCOMPARE(m_state->engine(), engine.data());
+    QVERIFY(!engine->isPlaying());
+    QVERIFY(m_state->lastErrorText().isEmpty());
+    QCOMPARE(m_stages, (QStringList{"Loading stream...", kPlaying}));
 }
 
 void TestPlayerScreen::recovers_data()

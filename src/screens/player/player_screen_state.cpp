@@ -36,8 +36,11 @@ ChannelList channelListFrom(const QVariant &value)
 
 PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent),
-      m_debouncer(std::make_unique<FailureDebouncer>(
-          [this] { return m_player && m_player->isPlaying(); })),
+      // A pause the user asked for is no failure: log lines that arrive meanwhile are noise,
+      // and a reopen would start the stream behind the user's back.
+      m_debouncer(std::make_unique<FailureDebouncer>([this] {
+          return m_player && (m_player->isPlaying() || m_player->isPausedOnRequest());
+      })),
       m_retryTimer(std::make_unique<PlaybackTimer>()),
       m_bufferingTimer(std::make_unique<PlaybackTimer>()),
       m_watchdogTimer(std::make_unique<PlaybackTimer>()),
