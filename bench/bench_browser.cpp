@@ -1,4 +1,5 @@
 #include "channel_reply_generator.h"
+#include "event_loop_stall_probe.h"
 
 #include "screens/playlist_screen_state.h"
 #include "services/api_service.h"
@@ -9,7 +10,6 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QTimer>
 
 #include <malloc.h>
 
@@ -28,7 +28,6 @@ constexpr int kSizes[] = {50'000, 200'000};
 constexpr int kRounds = 25;
 // One screen of a 1280 × 720 window: 12 columns of 98-wide tiles, 4 rows.
 constexpr int kTilesPerScreen = 48;
-constexpr auto kStallProbeInterval = std::chrono::milliseconds(2);
 const QStringList kSortOrders{"name_asc", "added_desc", "added_asc", "default"};
 
 struct Figures
@@ -98,30 +97,19 @@ struct IndexBuild
 };
 
 // setChannels until the indexes are shown, with the event loop running meanwhile, and the
-// longest the loop went without running a 2 ms timer: what a window would show as a frozen
-// frame.
+// longest the loop stalled.
 IndexBuild buildIndexes(PlaylistScreenState &state, const ChannelList &channels)
 {
-    QElapsedTimer sinceTick;
-    double longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
+    EventLoopStallProbe probe;
     QElapsedTimer build;
     build.start();
-    sinceTick.start();
-    probe.start(kStallProbeInterval);
+    probe.start();
     state.setChannels(channels);
-    longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-    sinceTick.restart();
     while (state.indexing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     const double untilShownMs = build.nsecsElapsed() / 1e6;
     probe.stop();
-    return {untilShownMs, std::max(longest, sinceTick.nsecsElapsed() / 1e6)};
+    return {untilShownMs, probe.longestMs()};
 }
 
 QString runSize(int entries)

@@ -1,4 +1,5 @@
 #include "channel_reply_generator.h"
+#include "event_loop_stall_probe.h"
 
 #include "services/api_service.h"
 #include "services/channel_counts.h"
@@ -13,7 +14,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
-#include <QTimer>
 
 #include <malloc.h>
 
@@ -37,7 +37,6 @@ struct Size
 };
 
 constexpr Size kSizes[] = {{50'000, 9}, {200'000, 5}};
-constexpr auto kStallProbeInterval = std::chrono::milliseconds(2);
 
 double medianMs(int runs, const std::function<void()> &work)
 {
@@ -82,9 +81,8 @@ double bytesHeldPerEntry(const QByteArray &bytes, int entries)
     return double(after - before) / entries;
 }
 
-// The longest the event loop went without running a 2 ms timer while fetchChannels received
-// and decoded the reply: what a window would show as a frozen frame. The service answers
-// from its own thread so that only the client's work counts.
+// The longest the event loop stalled while fetchChannels received and decoded the reply. The
+// service answers from its own thread so that only the client's work counts.
 double longestStallMs(const QByteArray &bytes)
 {
     TestProfile profile;
@@ -101,16 +99,8 @@ double longestStallMs(const QByteArray &bytes)
         service->on("GET", "/api/v1/web-player/playlist/1/channels", FakeService::json(200, bytes));
     });
     profile.pointAt(service->baseUrl());
-    QElapsedTimer sinceTick;
-    double longest = 0;
-    QTimer probe;
-    probe.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&probe, &QTimer::timeout, [&] {
-        longest = std::max(longest, sinceTick.nsecsElapsed() / 1e6);
-        sinceTick.restart();
-    });
-    sinceTick.start();
-    probe.start(kStallProbeInterval);
+    EventLoopStallProbe probe;
+    probe.start();
     const ChannelList channels = QCoro::waitFor(ApiService::fetchChannels(1)).entries;
     probe.stop();
     onServerThread([&] { service.reset(); });
@@ -118,7 +108,7 @@ double longestStallMs(const QByteArray &bytes)
     serverThread.wait();
     if (channels.isEmpty())
         qFatal("fetchChannels returned nothing");
-    return longest;
+    return probe.longestMs();
 }
 
 #ifdef TAVRIN_HAVE_SIMDJSON
