@@ -30,22 +30,6 @@ QByteArray key(const QByteArray &method, const QByteArray &path)
 
 } // namespace
 
-QByteArray FakeService::Request::header(const QByteArray &name) const
-{
-    for (const auto &[headerName, value] : headers)
-        if (headerName.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
-bool FakeService::Request::hasHeader(const QByteArray &name) const
-{
-    for (const auto &entry : headers)
-        if (entry.first.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 FakeService::FakeService(QObject *parent) : QObject(parent)
 {
     connect(&m_server, &QTcpServer::newConnection, this, &FakeService::accept);
@@ -95,27 +79,11 @@ void FakeService::readFrom(QTcpSocket *socket)
 {
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
-    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
+    const std::optional<Request> request = Request::take(buffer);
+    if (!request)
         return;
-    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-    const QList<QByteArray> requestLine = lines.first().trimmed().split(' ');
-    Request request;
-    request.method = requestLine.value(0);
-    request.target = requestLine.value(1);
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines.at(i).indexOf(':');
-        if (colon > 0)
-            request.headers.append(
-                {lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()});
-    }
-    const qsizetype length = request.header("Content-Length").toLongLong();
-    if (buffer.size() < headerEnd + 4 + length)
-        return;
-    request.body = buffer.mid(headerEnd + 4, length);
-    buffer.remove(0, headerEnd + 4 + length);
-    m_requests << request;
-    respond(socket, request);
+    m_requests << *request;
+    respond(socket, *request);
 }
 
 void FakeService::respond(QTcpSocket *socket, const Request &request)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/http_request.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -25,17 +27,7 @@ public:
         bool hang = false; // accept the request and never answer
     };
 
-    struct Request
-    {
-        QByteArray method;
-        QByteArray target; // path and query, as sent
-        QList<std::pair<QByteArray, QByteArray>> headers;
-        QByteArray body;
-
-        QByteArray header(const QByteArray &name) const;
-        bool hasHeader(const QByteArray &name) const;
-        QByteArray path() const { return target.split('?').first(); }
-    };
+    using Request = HttpRequest;
 
     explicit FakeService(QObject *parent = nullptr);
 

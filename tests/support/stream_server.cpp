@@ -48,14 +48,6 @@ qint64 rangeStart(const QByteArray &range)
 
 } // namespace
 
-QByteArray StreamServer::Request::header(const QByteArray &name) const
-{
-    for (const auto &[headerName, value] : headers)
-        if (headerName.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
-}
-
 StreamServer::StreamServer(const QString &mediaDirectory, QObject *parent)
     : QObject(parent), m_mediaDirectory(mediaDirectory)
 {
@@ -105,19 +97,10 @@ void StreamServer::readFrom(QTcpSocket *socket)
 {
     QByteArray &buffer = m_buffers[socket];
     buffer += socket->readAll();
-    const qsizetype headerEnd = buffer.indexOf("\r\n\r\n");
-    if (headerEnd < 0)
+    const std::optional<Request> taken = Request::take(buffer);
+    if (!taken)
         return;
-    const QList<QByteArray> lines = buffer.left(headerEnd).split('\n');
-    buffer.remove(0, headerEnd + 4);
-    Request request;
-    request.path = lines.first().trimmed().split(' ').value(1).split('?').first();
-    for (qsizetype i = 1; i < lines.size(); ++i) {
-        const qsizetype colon = lines.at(i).indexOf(':');
-        if (colon > 0)
-            request.headers.append(
-                {lines.at(i).left(colon).trimmed(), lines.at(i).mid(colon + 1).trimmed()});
-    }
+    const Request request = *taken;
     m_requests << request;
     if (m_faults.startDelay.count() == 0) {
         respond(socket, request);
@@ -142,7 +125,7 @@ void StreamServer::respond(QTcpSocket *socket, const Request &request)
 
 void StreamServer::sendMedia(QTcpSocket *socket, const Request &request)
 {
-    const QByteArray body = media(request.path);
+    const QByteArray body = media(request.path());
     if (body.isNull())
         return sendStatus(socket, 404);
     if (m_faults.dropAfterBytes >= 0)
@@ -153,7 +136,7 @@ void StreamServer::sendMedia(QTcpSocket *socket, const Request &request)
     const bool partial = start > 0;
     QByteArray head = "HTTP/1.1 " + QByteArray(partial ? "206 " : "200 ") +
                       reasonPhrase(partial ? 206 : 200) + "\r\n";
-    head += "Content-Type: " + contentType(request.path) + "\r\n";
+    head += "Content-Type: " + contentType(request.path()) + "\r\n";
     head += "Content-Length: " + QByteArray::number(body.size() - start) + "\r\n";
     if (partial)
         head += "Content-Range: bytes " + QByteArray::number(start) + '-' +
@@ -185,7 +168,7 @@ void StreamServer::stall(QTcpSocket *socket, const QByteArray &rest)
 void StreamServer::sendLive(QTcpSocket *socket, const Request &request, const QByteArray &body)
 {
     // A live source has no length and no ranges: the body ends when the connection does.
-    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + contentType(request.path) +
+    socket->write("HTTP/1.1 200 OK\r\nContent-Type: " + contentType(request.path()) +
                   "\r\nConnection: close\r\n\r\n");
     if (m_faults.stallAfterBytes >= 0)
         return stall(socket, body);

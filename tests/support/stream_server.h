@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/http_request.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
@@ -31,13 +33,7 @@ public:
         QByteArray rejectedUserAgent;            // answer 403 to a User-Agent containing this
     };
 
-    struct Request
-    {
-        QByteArray path;
-        QList<std::pair<QByteArray, QByteArray>> headers;
-
-        QByteArray header(const QByteArray &name) const;
-    };
+    using Request = HttpRequest;
 
     // Serves the files under `mediaDirectory`.
     explicit StreamServer(const QString &mediaDirectory, QObject *parent = nullptr);
