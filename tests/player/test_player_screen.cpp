@@ -7,10 +7,10 @@
 #include "screens/player/player_screen_state.h"
 #include "services/watch_progress_service.h"
 #include "support/qml_test_window.h"
+#include "support/libmpv_threads.h"
 #include "support/stream_server.h"
 #include "support/test_profile.h"
 
-#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QQuickItem>
@@ -30,21 +30,6 @@ namespace {
 constexpr int kPlaybackTimeoutMs = 20000;
 constexpr double kLongMovieSeconds = 6000;
 const QString kPlaying = QStringLiteral("playing");
-
-QStringList libmpvThreads()
-{
-    QStringList names;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly)) {
-            const QString name = QString::fromUtf8(comm.readAll()).trimmed();
-            if (name.startsWith(QLatin1String("mpv/")))
-                names << name;
-        }
-    }
-    return names;
-}
 
 QVariantMap entry(const QString &name, const QString &url, const QString &category = {})
 {

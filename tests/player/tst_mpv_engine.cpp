@@ -3,9 +3,9 @@
 #include "player/playback_error.h"
 #include "player/playback_tuning.h"
 #include "player/recovery_policy.h"
+#include "support/libmpv_threads.h"
 #include "support/stream_server.h"
 
-#include <QDir>
 #include <QFutureWatcher>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,21 +18,6 @@ namespace {
 
 constexpr int kPlaybackTimeoutMs = 20000;
 constexpr qint64 kCutOffset = 400000; // a little more than half of the clip
-
-QStringList libmpvThreads()
-{
-    QStringList names;
-    const QDir tasks(QStringLiteral("/proc/self/task"));
-    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile comm(tasks.filePath(task + QStringLiteral("/comm")));
-        if (comm.open(QIODevice::ReadOnly)) {
-            const QString name = QString::fromUtf8(comm.readAll()).trimmed();
-            if (name.startsWith(QLatin1String("mpv/")))
-                names << name;
-        }
-    }
-    return names;
-}
 
 // An engine wired the way the player wires it: error lines through the debouncer, and the end
 // of a live stream counted as a failure.
