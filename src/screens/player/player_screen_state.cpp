@@ -338,8 +338,10 @@ QFuture<void> PlayerScreenState::releasePlayer()
     m_player = nullptr;
     disconnect(engine, nullptr, this, nullptr);
     disconnect(engine, nullptr, m_debouncer.get(), nullptr);
-    emit engineChanged();
+    // Released before the surface hears of it: a surface that lets go of a live engine lets
+    // an open it was holding go ahead, which a closing stream must not do.
     const QFuture<void> released = engine->release();
+    emit engineChanged();
     engine->deleteLater();
     return released;
 }
