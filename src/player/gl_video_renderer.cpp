@@ -85,7 +85,7 @@ void GlVideoRenderer::createContext()
 
 void GlVideoRenderer::retireContext()
 {
-    if (m_context && m_core->isUnloading()) {
+    if (m_context) {
         m_retired.retire(m_context, std::move(m_core), [item = m_item] {
             QMetaObject::invokeMethod(
                 qApp,
@@ -95,10 +95,6 @@ void GlVideoRenderer::retireContext()
                 },
                 Qt::QueuedConnection);
         });
-    } else if (m_context) {
-        // Still playing for someone else: its video output must go now, before another
-        // surface can make a render context of the same instance.
-        mpv_render_context_free(m_context);
     }
     m_context = nullptr;
     m_core.reset();

@@ -12,6 +12,12 @@ RetiredRenderContexts::~RetiredRenderContexts()
 void RetiredRenderContexts::retire(mpv_render_context *context, MpvCorePtr core,
                                    std::function<void()> wake)
 {
+    if (!core->isUnloading()) {
+        // Still playing for someone else: its video output must go now, before another
+        // surface can make a render context of the same instance.
+        mpv_render_context_free(context);
+        return;
+    }
     core->setUnloadedCallback(std::move(wake));
     m_retired.push_back({context, std::move(core)});
 }

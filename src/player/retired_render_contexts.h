@@ -20,7 +20,9 @@ public:
     RetiredRenderContexts(const RetiredRenderContexts &) = delete;
     RetiredRenderContexts &operator=(const RetiredRenderContexts &) = delete;
 
-    // Takes over `context` of `core`; `wake` asks the owner for a sweep once it has unloaded.
+    // Takes over `context` of `core`, which is kept while the instance unloads and freed at
+    // once when the instance still plays; `wake` asks the owner for a sweep once it has
+    // unloaded.
     void retire(mpv_render_context *context, MpvCorePtr core, std::function<void()> wake);
     // Frees the contexts whose instance has unloaded and serves the others: their decoders may
     // still hand work to the render thread, and their video outputs wait for a last frame.

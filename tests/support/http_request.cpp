@@ -4,20 +4,23 @@ namespace {
 constexpr QByteArrayView kHeadEnd = "\r\n\r\n";
 } // namespace
 
-QByteArray HttpRequest::header(const QByteArray &name) const
+const QByteArray *HttpRequest::find(const QByteArray &name) const
 {
     for (const auto &[headerName, value] : headers)
         if (headerName.compare(name, Qt::CaseInsensitive) == 0)
-            return value;
-    return {};
+            return &value;
+    return nullptr;
+}
+
+QByteArray HttpRequest::header(const QByteArray &name) const
+{
+    const QByteArray *value = find(name);
+    return value ? *value : QByteArray();
 }
 
 bool HttpRequest::hasHeader(const QByteArray &name) const
 {
-    for (const auto &[headerName, value] : headers)
-        if (headerName.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
+    return find(name) != nullptr;
 }
 
 std::optional<HttpRequest> HttpRequest::take(QByteArray &buffer)

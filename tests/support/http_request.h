@@ -20,4 +20,7 @@ struct HttpRequest
     // Takes one whole request (its head and the body its Content-Length announces) from the
     // front of `buffer`; nothing while it has not all arrived.
     static std::optional<HttpRequest> take(QByteArray &buffer);
+
+private:
+    const QByteArray *find(const QByteArray &name) const;
 };
