@@ -1,6 +1,5 @@
 #include "channel_reply_generator.h"
 #include "event_loop_stall_probe.h"
-
 #include "screens/playlist_screen_state.h"
 #include "services/api_service.h"
 #include "services/service_call.h"
@@ -10,12 +9,10 @@
 #include <QElapsedTimer>
 #include <QJsonDocument>
 #include <QJsonObject>
-
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 
 // Every redraw input of the playlist browser on generated catalogues: tab switch, category
 // choice, one search keystroke (1 to 4 characters), sort change and the rows of one more
@@ -125,7 +122,8 @@ QString runSize(int entries)
     const double indexBytesPerEntry = double(heapInUse() - before) / entries;
 
     const QStringList tabs{"live", "movie", "series"};
-    const Figures tabSwitch = measure(kRounds, [&](int round) { state.selectTab(tabs.at(round % tabs.size())); });
+    const Figures tabSwitch =
+        measure(kRounds, [&](int round) { state.selectTab(tabs.at(round % tabs.size())); });
 
     state.selectTab(QStringLiteral("live"));
     const QStringList categories = categoriesOf(state);
@@ -137,7 +135,8 @@ QString runSize(int entries)
     // Keystrokes of queries taken from real names, one to four characters long.
     QStringList queries;
     for (const ChannelEntry &entry : state.getActiveTabChannels().mid(0, 400))
-        if (const QString name = entry.value("name").toString(); name.size() >= 8 && queries.size() < 8)
+        if (const QString name = entry.value("name").toString();
+            name.size() >= 8 && queries.size() < 8)
             queries << name.mid(2, 4);
     state.goBackNav();
     state.toggleSearch();
@@ -157,14 +156,17 @@ QString runSize(int entries)
     state.clearSearch();
 
     state.chooseCategory(QString::fromLatin1(PlaylistScreenState::kAll));
-    const Figures sort = measure(kRounds, [&](int round) { state.chooseSortOrder(kSortOrders.at(round % kSortOrders.size())); });
+    const Figures sort = measure(kRounds, [&](int round) {
+        state.chooseSortOrder(kSortOrders.at(round % kSortOrders.size()));
+    });
 
     state.selectTab(QStringLiteral("movie"));
     state.chooseCategory(QString::fromLatin1(PlaylistScreenState::kAll));
     EntryListModel *grid = state.itemsModel();
     const QList<int> roles = grid->roleNames().keys();
     const Figures scroll = measure(kRounds, [&](int round) {
-        const int first = (round * kTilesPerScreen) % std::max(1, grid->rowCount() - kTilesPerScreen);
+        const int first =
+            (round * kTilesPerScreen) % std::max(1, grid->rowCount() - kTilesPerScreen);
         for (int row = first; row < first + kTilesPerScreen && row < grid->rowCount(); ++row)
             for (int role : roles)
                 grid->data(grid->index(row), role);
@@ -176,8 +178,9 @@ QString runSize(int entries)
         .arg(build.untilShownMs, 0, 'f', 1)
         .arg(build.longestStallMs, 0, 'f', 1)
         .arg(indexBytesPerEntry, 0, 'f', 1)
-        .arg(json("tab_switch", tabSwitch), json("category_choice", category), json("search_keystroke", search),
-             json("sort_change", sort), json("grid_scroll_screen", scroll));
+        .arg(json("tab_switch", tabSwitch), json("category_choice", category),
+             json("search_keystroke", search), json("sort_change", sort),
+             json("grid_scroll_screen", scroll));
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "channel_reply_generator.h"
 #include "event_loop_stall_probe.h"
-
 #include "services/api_service.h"
 #include "services/channel_counts.h"
 #include "services/service_call.h"
@@ -14,12 +13,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
-
-#include <malloc.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <malloc.h>
 
 #ifdef TAVRIN_HAVE_SIMDJSON
 #include <simdjson.h>
@@ -124,7 +121,8 @@ QJsonValue toJsonValue(simdjson::dom::element element)
     case simdjson::dom::element_type::OBJECT: {
         QJsonObject object;
         for (simdjson::dom::key_value_pair field : element.get_object())
-            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())), toJsonValue(field.value));
+            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())),
+                          toJsonValue(field.value));
         return object;
     }
     case simdjson::dom::element_type::INT64:
@@ -147,7 +145,8 @@ QJsonValue toJsonValue(simdjson::dom::element element)
 
 // The same ingest with simdjson doing the parse; the entries still become QJsonObjects,
 // because every screen passes them on as such.
-ChannelCounts ingestWithSimdjson(simdjson::dom::parser &parser, const simdjson::padded_string &bytes)
+ChannelCounts ingestWithSimdjson(simdjson::dom::parser &parser,
+                                 const simdjson::padded_string &bytes)
 {
     const simdjson::dom::element root = parser.parse(bytes);
     ChannelCatalog catalog;

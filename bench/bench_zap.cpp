@@ -20,14 +20,13 @@
 #include <QPointer>
 #include <QQuickWindow>
 #include <QTimer>
-#include <mpv/client.h>
-#include <mpv/render_gl.h>
-
 #include <algorithm>
 #include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <functional>
+#include <mpv/client.h>
+#include <mpv/render_gl.h>
 #include <optional>
 
 namespace {
@@ -83,19 +82,19 @@ public:
         for (const QString &path : kStreamPaths)
             channels << QVariantMap{{QStringLiteral("name"), path},
                                     {QStringLiteral("url"), m_server.url(path).toString()}};
-        const QVariantMap inputs{{QStringLiteral("name"), kStreamPaths.first()},
-                                 {QStringLiteral("url"), m_server.url(kStreamPaths.first()).toString()},
-                                 {QStringLiteral("playlistId"), 1},
-                                 {QStringLiteral("contentType"), QStringLiteral("live")},
-                                 {QStringLiteral("channels"), channels},
-                                 {QStringLiteral("initialIndex"), 0},
-                                 {QStringLiteral("logo"), QVariant()}};
+        const QVariantMap inputs{
+            {QStringLiteral("name"), kStreamPaths.first()},
+            {QStringLiteral("url"), m_server.url(kStreamPaths.first()).toString()},
+            {QStringLiteral("playlistId"), 1},
+            {QStringLiteral("contentType"), QStringLiteral("live")},
+            {QStringLiteral("channels"), channels},
+            {QStringLiteral("initialIndex"), 0},
+            {QStringLiteral("logo"), QVariant()}};
         if (!m_window.load(QStringLiteral("PlayerScreen"), inputs))
             return false;
         m_state = m_window.root()->property("screenState").value<PlayerScreenState *>();
         m_surface = m_window.find<VideoSurface>(QStringLiteral("videoSurface"));
-        return m_state && m_surface
-               && runUntil([this] { return m_surface->isFrameShown(); });
+        return m_state && m_surface && runUntil([this] { return m_surface->isFrameShown(); });
     }
 
     // Milliseconds from the switch to the first frame of the new engine; nothing on timeout.
@@ -104,8 +103,8 @@ public:
         const QPointer<MpvEngine> previous = m_surface->engine();
         std::optional<double> shown;
         QElapsedTimer clock;
-        const auto connection = QObject::connect(
-            m_surface, &VideoSurface::firstFrameRendered, m_surface, [&] {
+        const auto connection =
+            QObject::connect(m_surface, &VideoSurface::firstFrameRendered, m_surface, [&] {
                 if (m_surface->engine() && m_surface->engine() != previous && !shown)
                     shown = elapsedMs(clock);
             });

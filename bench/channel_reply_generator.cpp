@@ -2,7 +2,6 @@
 
 #include <QString>
 #include <QStringList>
-
 #include <cmath>
 #include <iterator>
 #include <random>
@@ -14,7 +13,8 @@ constexpr int kRequiredFields = 3; // name, contentType, url
 constexpr int kMaxFields = 12;
 
 const QStringList kNameParts[] = {
-    {"News", "Sport", "Cinema", "Kids", "Music", "Documentary", "Family", "Action", "Comedy", "Drama"},
+    {"News", "Sport", "Cinema", "Kids", "Music", "Documentary", "Family", "Action", "Comedy",
+     "Drama"},
     {"Новости", "Спорт", "Кино", "Музыка", "Детский", "Первый"},
     {"الجزيرة", "أخبار", "رياضة", "أفلام", "مسلسلات", "العربية"},
     {"Ειδήσεις", "Αθλητικά", "Ταινίες"},
@@ -22,25 +22,32 @@ const QStringList kNameParts[] = {
     {"Haberler Türk", "Çocuk", "Müzik", "Belgesel"},
 };
 const QStringList kDecorations = {"", "", "", " HD", " FHD", " 4K", " ⚽", " 🎬", " +1"};
-const QStringList kCountries = {"UK", "DE", "FR", "AR", "TR", "RU", "US", "IN", "ES", "IT", "GR", "CN"};
-const QStringList kGenres = {"Action", "Drama", "Comedy", "Horror", "Sci-Fi", "Romance", "Thriller"};
+const QStringList kCountries = {"UK", "DE", "FR", "AR", "TR", "RU",
+                                "US", "IN", "ES", "IT", "GR", "CN"};
+const QStringList kGenres = {"Action", "Drama",   "Comedy",  "Horror",
+                             "Sci-Fi", "Romance", "Thriller"};
 
 class Writer
 {
 public:
     explicit Writer(quint32 seed) : m_random(seed) {}
 
-    int uniform(int low, int high) { return std::uniform_int_distribution<int>(low, high)(m_random); }
+    int uniform(int low, int high)
+    {
+        return std::uniform_int_distribution<int>(low, high)(m_random);
+    }
     double unit() { return std::uniform_real_distribution<double>(0, 1)(m_random); }
-    template <typename List>
-    const auto &pick(const List &list) { return list[uniform(0, int(std::size(list)) - 1)]; }
+    template<typename List> const auto &pick(const List &list)
+    {
+        return list[uniform(0, int(std::size(list)) - 1)];
+    }
 
     // Category sizes fall off steeply: the first few hold most entries.
     QString category()
     {
         const int index = int(std::pow(unit(), 3.0) * kCategories);
-        return QStringLiteral("%1 | %2 %3").arg(kCountries.at(index % kCountries.size()),
-                                                 kGenres.at(index % kGenres.size()))
+        return QStringLiteral("%1 | %2 %3")
+            .arg(kCountries.at(index % kCountries.size()), kGenres.at(index % kGenres.size()))
             .arg(index);
     }
 
@@ -111,7 +118,8 @@ void writeEntry(QByteArray &out, Writer &writer, int serial)
         if (more())
             field(out, "genre", writer.pick(kGenres));
         if (more())
-            field(out, "plot", QStringLiteral("A story of %1 and the long road home.").arg(writer.name(serial)));
+            field(out, "plot",
+                  QStringLiteral("A story of %1 and the long road home.").arg(writer.name(serial)));
     }
     if (more())
         field(out, "added", 1'600'000'000 + writer.uniform(0, 90'000'000));

@@ -9,8 +9,7 @@ ApplicationExitRequests &ApplicationExitRequests::instance()
     return *requests;
 }
 
-ApplicationExitRequests::ApplicationExitRequests()
-    : m_exitAction([this] { quitNow(); })
+ApplicationExitRequests::ApplicationExitRequests() : m_exitAction([this] { quitNow(); })
 {
     if (QCoreApplication *application = QCoreApplication::instance())
         application->installEventFilter(this);
@@ -35,7 +34,8 @@ void ApplicationExitRequests::setExitAction(std::function<void()> action)
 
 bool ApplicationExitRequests::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() || m_letQuitThrough)
+    if (event->type() != QEvent::Quit || watched != QCoreApplication::instance() ||
+        m_letQuitThrough)
         return false;
     if (m_handlers.empty() && !m_exiting)
         return false;

@@ -1,9 +1,8 @@
 #include "player/mpv_core.h"
 
 #include <QPromise>
-#include <mpv/client.h>
-
 #include <atomic>
+#include <mpv/client.h>
 #include <mutex>
 #include <semaphore>
 #include <thread>
@@ -74,9 +73,8 @@ void MpvCore::beginUnload()
             const mpv_event *event = mpv_wait_event(watcher, kUnloadLimitSeconds);
             if (event->event_id == MPV_EVENT_NONE || event->event_id == MPV_EVENT_SHUTDOWN)
                 break;
-            if (event->event_id == MPV_EVENT_PROPERTY_CHANGE
-                && static_cast<const mpv_event_property *>(event->data)->format
-                       == MPV_FORMAT_NONE)
+            if (event->event_id == MPV_EVENT_PROPERTY_CHANGE &&
+                static_cast<const mpv_event_property *>(event->data)->format == MPV_FORMAT_NONE)
                 break;
         }
         {

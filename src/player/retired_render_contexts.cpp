@@ -1,8 +1,7 @@
 #include "player/retired_render_contexts.h"
 
-#include <mpv/render.h>
-
 #include <algorithm>
+#include <mpv/render.h>
 
 RetiredRenderContexts::~RetiredRenderContexts()
 {

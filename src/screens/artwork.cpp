@@ -4,8 +4,7 @@
 
 #include <QQmlEngine>
 
-Artwork::Artwork(QQmlEngine *engine)
-    : QObject(engine)
+Artwork::Artwork(QQmlEngine *engine) : QObject(engine)
 {
     const QString id = QString::fromLatin1(ArtworkImageProvider::kProviderId);
     if (!engine->imageProvider(id))

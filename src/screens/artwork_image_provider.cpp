@@ -8,7 +8,8 @@
 #include <QThreadStorage>
 #include <QUrl>
 
-QQuickImageResponse *ArtworkImageProvider::requestImageResponse(const QString &id, const QSize &requestedSize)
+QQuickImageResponse *ArtworkImageProvider::requestImageResponse(const QString &id,
+                                                                const QSize &requestedSize)
 {
     return new ArtworkImageResponse(QUrl(QUrl::fromPercentEncoding(id.toUtf8())), requestedSize);
 }
@@ -17,7 +18,8 @@ QString ArtworkImageProvider::sourceFor(const QString &address)
 {
     const QUrl url(address);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return {};
     return QStringLiteral("image://%1/%2")
         .arg(QLatin1String(kProviderId), QString::fromLatin1(QUrl::toPercentEncoding(address)));
@@ -29,8 +31,8 @@ QNetworkAccessManager *ArtworkImageProvider::networkForThisThread()
     if (!perThread.hasLocalData()) {
         auto *network = new QNetworkAccessManager;
         auto *cache = new QNetworkDiskCache(network);
-        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation)
-                                 + QStringLiteral("/artwork"));
+        cache->setCacheDirectory(QStandardPaths::writableLocation(QStandardPaths::CacheLocation) +
+                                 QStringLiteral("/artwork"));
         cache->setMaximumCacheSize(kCacheBytes);
         network->setCache(cache);
         perThread.setLocalData(network);

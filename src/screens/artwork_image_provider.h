@@ -13,7 +13,8 @@ public:
     static constexpr auto kProviderId = "artwork";
     static constexpr qint64 kCacheBytes = 200LL * 1024 * 1024;
 
-    QQuickImageResponse *requestImageResponse(const QString &id, const QSize &requestedSize) override;
+    QQuickImageResponse *requestImageResponse(const QString &id,
+                                              const QSize &requestedSize) override;
 
     // The image source for an artwork address; empty for anything but http and https, so
     // remote playlists never make the view read local files.

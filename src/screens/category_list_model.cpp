@@ -20,36 +20,53 @@ QVariant CategoryListModel::data(const QModelIndex &index, int role) const
     if (pinned) {
         const PinnedCategorySpec &spec = m_pinned.at(row);
         switch (role) {
-        case KeyRole: return spec.sentinel;
-        case LabelRole: return spec.label;
-        case IconRole: return spec.icon;
-        case ColorRole: return spec.color;
-        case CountRole: return spec.count ? QVariant(*spec.count) : QVariant(-1);
-        case PinnedRole: return true;
-        case MarkedRole: return spec.sentinel == m_marked;
-        default: return {};
+        case KeyRole:
+            return spec.sentinel;
+        case LabelRole:
+            return spec.label;
+        case IconRole:
+            return spec.icon;
+        case ColorRole:
+            return spec.color;
+        case CountRole:
+            return spec.count ? QVariant(*spec.count) : QVariant(-1);
+        case PinnedRole:
+            return true;
+        case MarkedRole:
+            return spec.sentinel == m_marked;
+        default:
+            return {};
         }
     }
     const Folder &folder = m_folders.at(row - m_pinned.size());
     switch (role) {
     case KeyRole:
-    case LabelRole: return folder.name;
-    case IconRole: return QStringLiteral("folder");
-    case ColorRole: return kFolderColor;
-    case CountRole: return folder.count;
-    case PinnedRole: return false;
-    case MarkedRole: return folder.name == m_marked;
-    default: return {};
+    case LabelRole:
+        return folder.name;
+    case IconRole:
+        return QStringLiteral("folder");
+    case ColorRole:
+        return kFolderColor;
+    case CountRole:
+        return folder.count;
+    case PinnedRole:
+        return false;
+    case MarkedRole:
+        return folder.name == m_marked;
+    default:
+        return {};
     }
 }
 
 QHash<int, QByteArray> CategoryListModel::roleNames() const
 {
-    return {{KeyRole, "key"},     {LabelRole, "label"},   {IconRole, "iconName"},    {ColorRole, "tint"},
-            {CountRole, "count"}, {PinnedRole, "pinned"}, {MarkedRole, "marked"}};
+    return {{KeyRole, "key"},      {LabelRole, "label"}, {IconRole, "iconName"},
+            {ColorRole, "tint"},   {CountRole, "count"}, {PinnedRole, "pinned"},
+            {MarkedRole, "marked"}};
 }
 
-void CategoryListModel::show(QList<PinnedCategorySpec> pinned, QList<Folder> folders, const QString &marked)
+void CategoryListModel::show(QList<PinnedCategorySpec> pinned, QList<Folder> folders,
+                             const QString &marked)
 {
     const int before = count();
     beginResetModel();
@@ -65,7 +82,8 @@ QString CategoryListModel::keyAt(int row) const
 {
     if (row < 0 || row >= count())
         return {};
-    return row < m_pinned.size() ? m_pinned.at(row).sentinel : m_folders.at(row - m_pinned.size()).name;
+    return row < m_pinned.size() ? m_pinned.at(row).sentinel
+                                 : m_folders.at(row - m_pinned.size()).name;
 }
 
 int CategoryListModel::markedRow() const

@@ -7,7 +7,6 @@
 #include <QList>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 // One pinned row of the category page: choosing it puts `sentinel` into the selected category.
@@ -31,7 +30,8 @@ class CategoryListModel : public QAbstractListModel
 public:
     using Folder = TabIndex::Category;
 
-    enum Role {
+    enum Role
+    {
         KeyRole = Qt::UserRole + 1,
         LabelRole,
         IconRole,

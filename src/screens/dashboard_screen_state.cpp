@@ -11,7 +11,6 @@
 #include <QJsonArray>
 #include <QLocale>
 #include <QPointer>
-
 #include <algorithm>
 
 namespace {
@@ -64,7 +63,8 @@ QVariantList DashboardScreenState::playlists() const
 {
     QVariantList result;
     for (const PlaylistRecord &playlist : m_playlists)
-        result << QVariantMap{{QStringLiteral("id"), idOf(playlist)}, {QStringLiteral("name"), nameOf(playlist)}};
+        result << QVariantMap{{QStringLiteral("id"), idOf(playlist)},
+                              {QStringLiteral("name"), nameOf(playlist)}};
     return result;
 }
 
@@ -155,8 +155,9 @@ void DashboardScreenState::selectPlaylist(qint64 playlistId)
 {
     if (m_activePlaylistId == playlistId)
         return;
-    const auto chosen = std::find_if(m_playlists.cbegin(), m_playlists.cend(),
-                                     [&](const PlaylistRecord &playlist) { return idOf(playlist) == playlistId; });
+    const auto chosen =
+        std::find_if(m_playlists.cbegin(), m_playlists.cend(),
+                     [&](const PlaylistRecord &playlist) { return idOf(playlist) == playlistId; });
     if (chosen == m_playlists.cend())
         return;
     setActivePlaylist(playlistId, nameOf(*chosen));
@@ -223,7 +224,8 @@ void DashboardScreenState::closeBanner()
 
 void DashboardScreenState::exitApplication()
 {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &QCoreApplication::quit,
+                              Qt::QueuedConnection);
 }
 
 void DashboardScreenState::loadContentFilter()
@@ -274,8 +276,9 @@ void DashboardScreenState::activateFirstPlaylist()
 
 bool DashboardScreenState::containsPlaylist(qint64 playlistId) const
 {
-    return std::any_of(m_playlists.cbegin(), m_playlists.cend(),
-                       [&](const PlaylistRecord &playlist) { return idOf(playlist) == playlistId; });
+    return std::any_of(
+        m_playlists.cbegin(), m_playlists.cend(),
+        [&](const PlaylistRecord &playlist) { return idOf(playlist) == playlistId; });
 }
 
 void DashboardScreenState::showChannels(ChannelCatalog catalog, ChannelList favorites)
@@ -356,7 +359,8 @@ QCoro::Task<void> DashboardScreenState::refreshPlaylists()
 QCoro::Task<void> DashboardScreenState::checkAnnouncement()
 {
     QPointer<DashboardScreenState> self(this);
-    const std::optional<AnnouncementRecord> record = co_await ApiService::fetchActiveAnnouncement(interfaceLanguage());
+    const std::optional<AnnouncementRecord> record =
+        co_await ApiService::fetchActiveAnnouncement(interfaceLanguage());
     if (!self || !record)
         co_return;
     bool shown = false;

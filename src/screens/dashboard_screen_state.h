@@ -11,7 +11,6 @@
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 // The home screen: one tile per kind of content of the active playlist, the shortcuts, the

@@ -69,8 +69,8 @@ QHash<int, QByteArray> EntryListModel::roleNames() const
             {ContentTypeRole, "contentType"}};
 }
 
-void EntryListModel::replace(ChannelList source, QList<qsizetype> rows, QStringList groupNames, QList<int> counts,
-                             QList<double> progress)
+void EntryListModel::replace(ChannelList source, QList<qsizetype> rows, QStringList groupNames,
+                             QList<int> counts, QList<double> progress)
 {
     const int before = count();
     beginResetModel();
@@ -95,8 +95,8 @@ void EntryListModel::showAll(ChannelList entries)
     replace(std::move(entries), everyRow(count), {}, {}, {});
 }
 
-void EntryListModel::showGroups(ChannelList source, QList<qsizetype> firstEpisodes, QStringList names,
-                                QList<int> counts)
+void EntryListModel::showGroups(ChannelList source, QList<qsizetype> firstEpisodes,
+                                QStringList names, QList<int> counts)
 {
     replace(std::move(source), std::move(firstEpisodes), std::move(names), std::move(counts), {});
 }

@@ -18,7 +18,8 @@ class EntryListModel : public QAbstractListModel
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
-    enum Role {
+    enum Role
+    {
         NameRole = Qt::UserRole + 1,
         LogoRole,
         CategoryRole,
@@ -40,7 +41,8 @@ public:
 
     void show(ChannelList source, QList<qsizetype> rows);
     void showAll(ChannelList entries);
-    void showGroups(ChannelList source, QList<qsizetype> firstEpisodes, QStringList names, QList<int> counts);
+    void showGroups(ChannelList source, QList<qsizetype> firstEpisodes, QStringList names,
+                    QList<int> counts);
     void showWithProgress(ChannelList entries, QList<double> progress);
     void clear();
     // Stars follow the favourites without rebuilding the rows.
@@ -56,8 +58,8 @@ signals:
     void countChanged();
 
 private:
-    void replace(ChannelList source, QList<qsizetype> rows, QStringList groupNames, QList<int> counts,
-                 QList<double> progress);
+    void replace(ChannelList source, QList<qsizetype> rows, QStringList groupNames,
+                 QList<int> counts, QList<double> progress);
 
     ChannelList m_source;
     QList<qsizetype> m_rows;

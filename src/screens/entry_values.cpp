@@ -8,7 +8,8 @@ namespace {
 
 QVariant plain(const QVariant &value)
 {
-    return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant() : value;
+    return value.metaType() == QMetaType::fromType<QJSValue>() ? value.value<QJSValue>().toVariant()
+                                                               : value;
 }
 
 } // namespace

@@ -3,7 +3,6 @@
 #include "services/channel_entry.h"
 
 #include <QVariant>
-
 #include <optional>
 
 // Entries as they arrive through QML properties: as the C++ list the dashboard hands over, or

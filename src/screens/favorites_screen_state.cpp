@@ -41,9 +41,10 @@ void FavoritesScreenState::open(int row)
         return;
     const ChannelEntry favorite = m_model.entryAt(row);
     const QString type = fieldText(favorite, QLatin1String("contentType"));
-    emit browserRequested({{QStringLiteral("playlistId"), m_playlistId},
-                           {QStringLiteral("playlistName"), m_playlistName},
-                           {QStringLiteral("contentType"), type.isEmpty() ? QStringLiteral("live") : type},
-                           {QStringLiteral("channels"), m_channels},
-                           {QStringLiteral("initialItem"), QVariant(favorite)}});
+    emit browserRequested(
+        {{QStringLiteral("playlistId"), m_playlistId},
+         {QStringLiteral("playlistName"), m_playlistName},
+         {QStringLiteral("contentType"), type.isEmpty() ? QStringLiteral("live") : type},
+         {QStringLiteral("channels"), m_channels},
+         {QStringLiteral("initialItem"), QVariant(favorite)}});
 }

@@ -39,7 +39,8 @@ QStringList MovieDetailScreenState::facts() const
 {
     const QString rating = infoText("rating");
     QStringList facts{infoText("genre"), infoText("releaseDate"),
-                      rating.isEmpty() ? QString() : QStringLiteral("⭐ ") + rating, infoText("duration")};
+                      rating.isEmpty() ? QString() : QStringLiteral("⭐ ") + rating,
+                      infoText("duration")};
     facts.removeAll(QString());
     return facts;
 }
@@ -58,7 +59,8 @@ void MovieDetailScreenState::loadInfo()
 QCoro::Task<void> MovieDetailScreenState::fetchInfo(QString id)
 {
     QPointer<MovieDetailScreenState> self(this);
-    const std::optional<QJsonObject> reply = co_await ApiService::fetchVodInfo(m_playlistId.toLongLong(), id);
+    const std::optional<QJsonObject> reply =
+        co_await ApiService::fetchVodInfo(m_playlistId.toLongLong(), id);
     if (!self)
         co_return;
     const QJsonValue info = reply ? reply->value(QLatin1String("info")) : QJsonValue();
@@ -75,7 +77,8 @@ std::optional<QUrl> MovieDetailScreenState::trailerAddress(const QString &traile
         const QUrl address(trailer, QUrl::StrictMode);
         const QString scheme = address.scheme().toLower();
         const bool web = scheme == QLatin1String("http") || scheme == QLatin1String("https");
-        return address.isValid() && web && !address.host().isEmpty() ? std::optional<QUrl>(address) : std::nullopt;
+        return address.isValid() && web && !address.host().isEmpty() ? std::optional<QUrl>(address)
+                                                                     : std::nullopt;
     }
     QUrl watch(QString::fromLatin1(kYouTubeWatch));
     QUrlQuery query;

@@ -7,7 +7,6 @@
 #include <QUrl>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <optional>
 
 // The details page of one movie: cover, facts, plot and cast from the service, "Play" (left

@@ -13,7 +13,6 @@
 #include <QPointer>
 #include <QTimer>
 #include <QtConcurrent/QtConcurrentRun>
-
 #include <algorithm>
 #include <memory>
 #include <numeric>
@@ -55,13 +54,15 @@ PlaylistScreenState::TabIndexes indexTabs(const ChannelList &channels)
 {
     QList<qsizetype> members[3];
     for (qsizetype position = 0; position < channels.size(); ++position) {
-        const qsizetype tab = kContentTabs.indexOf(fieldText(channels.at(position), QLatin1String("contentType")));
+        const qsizetype tab =
+            kContentTabs.indexOf(fieldText(channels.at(position), QLatin1String("contentType")));
         if (tab >= 0)
             members[tab] << position;
     }
     PlaylistScreenState::TabIndexes indexes;
     for (qsizetype tab = 0; tab < kContentTabs.size(); ++tab)
-        indexes.emplace(kContentTabs.at(tab), TabIndex(channels, members[tab], kContentTabs.at(tab) == kSeries));
+        indexes.emplace(kContentTabs.at(tab),
+                        TabIndex(channels, members[tab], kContentTabs.at(tab) == kSeries));
     return indexes;
 }
 
@@ -73,10 +74,7 @@ std::shared_ptr<PlaylistScreenState::TabIndexes> indexTabsShared(const ChannelLi
 
 } // namespace
 
-PlaylistScreenState::PlaylistScreenState(QObject *parent)
-    : QObject(parent)
-{
-}
+PlaylistScreenState::PlaylistScreenState(QObject *parent) : QObject(parent) {}
 
 void PlaylistScreenState::setPlaylistId(const QVariant &id)
 {
@@ -124,7 +122,8 @@ QCoro::Task<void> PlaylistScreenState::indexOnWorker(ChannelList channels, quint
     QPointer<PlaylistScreenState> self(this);
     // A function and its argument rather than a capturing lambda: GCC 12 destroys a lambda
     // temporary inside a co_await expression twice.
-    const std::shared_ptr<TabIndexes> indexes = co_await QtConcurrent::run(&indexTabsShared, channels);
+    const std::shared_ptr<TabIndexes> indexes =
+        co_await QtConcurrent::run(&indexTabsShared, channels);
     if (!self || generation != m_indexGeneration)
         co_return;
     showIndexes(std::move(*indexes));
@@ -165,7 +164,8 @@ const TabIndex &PlaylistScreenState::activeIndex() const
     return found == m_tabIndexes.end() ? m_emptyIndex : found->second;
 }
 
-ChannelList PlaylistScreenState::entriesAt(const TabIndex &index, const QList<qsizetype> &positions) const
+ChannelList PlaylistScreenState::entriesAt(const TabIndex &index,
+                                           const QList<qsizetype> &positions) const
 {
     ChannelList entries;
     entries.reserve(positions.size());
@@ -186,7 +186,8 @@ QStringList PlaylistScreenState::tabs() const
 
 QString PlaylistScreenState::pathText() const
 {
-    QString path = QStringLiteral("📁 ") + tr("Home") + QStringLiteral(" ➔ 📁 ") + categoryDisplayName(m_selectedCategory);
+    QString path = QStringLiteral("📁 ") + tr("Home") + QStringLiteral(" ➔ 📁 ") +
+                   categoryDisplayName(m_selectedCategory);
     if (m_selectedSeries)
         path += QStringLiteral(" ➔ 🎬 ") + fieldText(*m_selectedSeries, QLatin1String("name"));
     return path;
@@ -200,8 +201,8 @@ bool PlaylistScreenState::showPathBar() const
 QString PlaylistScreenState::itemsListId() const
 {
     if (m_navLevel == kEpisodes && m_selectedSeries)
-        return QStringLiteral("episodes_") + fieldText(*m_selectedSeries, QLatin1String("name")) + u'_'
-               + selectedSeasonText();
+        return QStringLiteral("episodes_") + fieldText(*m_selectedSeries, QLatin1String("name")) +
+               u'_' + selectedSeasonText();
     return QStringLiteral("flatchannels_") + m_selectedCategory;
 }
 
@@ -225,8 +226,10 @@ ChannelList PlaylistScreenState::getCurrentVisibleList() const
     if (m_navLevel == kItems && !m_selectedCategory.isEmpty()) {
         if (m_selectedCategory == QLatin1String(kFavorites))
             return favoritesForActiveTab();
-        if (m_selectedCategory != QLatin1String(kAll) && m_selectedCategory != QLatin1String(kContinue))
-            return entriesAt(activeIndex(), activeIndex().entriesIn(m_selectedCategory, sortView()));
+        if (m_selectedCategory != QLatin1String(kAll) &&
+            m_selectedCategory != QLatin1String(kContinue))
+            return entriesAt(activeIndex(),
+                             activeIndex().entriesIn(m_selectedCategory, sortView()));
     }
     if (m_navLevel == kEpisodes && m_selectedSeries)
         return seasonEpisodes();
@@ -249,12 +252,14 @@ QList<PinnedCategorySpec> PlaylistScreenState::pinnedCategorySpecs() const
     if (m_activeTab == kFav)
         return {};
     QList<PinnedCategorySpec> specs;
-    specs << PinnedCategorySpec{kAllColor, activeIndex().size(), QStringLiteral("grid_view"), tr("All"),
-                                QString::fromLatin1(kAll)};
+    specs << PinnedCategorySpec{kAllColor, activeIndex().size(), QStringLiteral("grid_view"),
+                                tr("All"), QString::fromLatin1(kAll)};
     if (m_continueWatchingEnabled)
         specs << PinnedCategorySpec{kContinueColor, std::nullopt, QStringLiteral("history"),
-                                    categoryDisplayName(QString::fromLatin1(kContinue)), QString::fromLatin1(kContinue)};
-    specs << PinnedCategorySpec{kFavoritesColor, favoritesForActiveTab().size(), QStringLiteral("star"), tr("Favorites"),
+                                    categoryDisplayName(QString::fromLatin1(kContinue)),
+                                    QString::fromLatin1(kContinue)};
+    specs << PinnedCategorySpec{kFavoritesColor, favoritesForActiveTab().size(),
+                                QStringLiteral("star"), tr("Favorites"),
                                 QString::fromLatin1(kFavorites)};
     return specs;
 }
@@ -424,8 +429,9 @@ void PlaylistScreenState::showItems()
     if (m_selectedCategory == QLatin1String(kFavorites))
         return showFavoritesPanel();
     const TabIndex &index = activeIndex();
-    showRows(index, m_selectedCategory == QLatin1String(kAll) ? index.entries(sortView())
-                                                               : index.entriesIn(m_selectedCategory, sortView()));
+    showRows(index, m_selectedCategory == QLatin1String(kAll)
+                        ? index.entries(sortView())
+                        : index.entriesIn(m_selectedCategory, sortView()));
 }
 
 void PlaylistScreenState::showSearchResults()
@@ -445,8 +451,8 @@ void PlaylistScreenState::showRows(const TabIndex &index, QList<qsizetype> rows)
             return m_itemsModel.show(index.source(), std::move(rows));
         TabIndex::SeriesGroups groups = index.groupSeries(rows);
         m_groupedRows = std::move(rows);
-        return m_itemsModel.showGroups(index.source(), std::move(groups.firstEpisodes), std::move(groups.names),
-                                       std::move(groups.counts));
+        return m_itemsModel.showGroups(index.source(), std::move(groups.firstEpisodes),
+                                       std::move(groups.names), std::move(groups.counts));
     }
     m_itemsView = QString::fromLatin1(m_activeTab == kMovie ? kMovieGrid : kChannelList);
     m_itemsModel.show(index.source(), std::move(rows));
@@ -459,16 +465,18 @@ void PlaylistScreenState::showContinueWatching()
     QList<double> progress;
     for (const QJsonObject &record : records) {
         const QString type = fieldText(record, QLatin1String("contentType"));
-        entries << ChannelEntry{{QStringLiteral("name"), fieldText(record, QLatin1String("title"))},
-                                {QStringLiteral("url"), record.value(QLatin1String("url"))},
-                                {QStringLiteral("logo"), fieldText(record, QLatin1String("posterUrl"))},
-                                {QStringLiteral("category"), fieldText(record, QLatin1String("category"))},
-                                {QStringLiteral("contentType"), m_activeTab == kLive ? kLive
-                                                                : type.isEmpty()     ? m_activeTab
-                                                                                     : type}};
+        entries << ChannelEntry{
+            {QStringLiteral("name"), fieldText(record, QLatin1String("title"))},
+            {QStringLiteral("url"), record.value(QLatin1String("url"))},
+            {QStringLiteral("logo"), fieldText(record, QLatin1String("posterUrl"))},
+            {QStringLiteral("category"), fieldText(record, QLatin1String("category"))},
+            {QStringLiteral("contentType"), m_activeTab == kLive ? kLive
+                                            : type.isEmpty()     ? m_activeTab
+                                                                 : type}};
         const qint64 position = record.value(QLatin1String("position")).toInteger();
         const qint64 duration = record.value(QLatin1String("duration")).toInteger();
-        progress << (duration < 1 ? 0.0 : std::clamp(double(position) / double(duration), 0.0, 1.0));
+        progress << (duration < 1 ? 0.0
+                                  : std::clamp(double(position) / double(duration), 0.0, 1.0));
     }
     m_itemsView = QString::fromLatin1(m_activeTab == kLive ? kContinueList : kContinueGrid);
     m_itemsModel.showWithProgress(std::move(entries), std::move(progress));
@@ -502,7 +510,8 @@ ChannelList PlaylistScreenState::seasonEpisodes() const
     ChannelList episodes;
     for (const QJsonValue &episode : m_selectedSeries->value(QLatin1String("episodes")).toArray()) {
         const ChannelEntry record = episode.toObject();
-        if (!m_seasons.isEmpty() && m_selectedSeason && SeriesGrouping::seasonLabel(record) != *m_selectedSeason)
+        if (!m_seasons.isEmpty() && m_selectedSeason &&
+            SeriesGrouping::seasonLabel(record) != *m_selectedSeason)
             continue;
         episodes << record;
     }
@@ -529,7 +538,8 @@ void PlaylistScreenState::activateSeriesTile(int row)
         return openGroupedSeries(groupRecordAt(row));
     const ChannelEntry entry = m_itemsModel.entryAt(row);
     // A favourite episode stands for itself: it has its own stream and no episodes to list.
-    const bool singleEpisode = !urlOf(entry).isEmpty() && !entry.contains(QLatin1String("episodes"));
+    const bool singleEpisode =
+        !urlOf(entry).isEmpty() && !entry.contains(QLatin1String("episodes"));
     if (singleEpisode && m_selectedCategory == QLatin1String(kFavorites) && m_navLevel == kItems)
         return playChannel(entry);
     openSeriesEpisodes(entry);
@@ -543,7 +553,8 @@ ChannelEntry PlaylistScreenState::groupRecordAt(int row) const
     for (qsizetype position : activeIndex().episodesOf(m_groupedRows, firstPosition)) {
         const ChannelEntry &entry = m_itemsModel.source().at(position);
         episodes.append(SeriesGrouping::groupedEpisode(
-            entry, SeriesGrouping::splitEpisodeName(fieldText(entry, QLatin1String("name"))).label));
+            entry,
+            SeriesGrouping::splitEpisodeName(fieldText(entry, QLatin1String("name"))).label));
     }
     return {{QStringLiteral("name"), m_itemsModel.groupName(row)},
             {QStringLiteral("logo"), first.value(QLatin1String("logo"))},
@@ -587,7 +598,8 @@ void PlaylistScreenState::playerClosed()
     loadFavoritesData();
 }
 
-void PlaylistScreenState::playChannel(const ChannelEntry &entry, const std::optional<ChannelList> &siblingList)
+void PlaylistScreenState::playChannel(const ChannelEntry &entry,
+                                      const std::optional<ChannelList> &siblingList)
 {
     const QString url = urlOf(entry);
     // Nothing to play: an entry without a stream address opens no player.
@@ -597,8 +609,9 @@ void PlaylistScreenState::playChannel(const ChannelEntry &entry, const std::opti
     for (const ChannelEntry &sibling : siblingList ? *siblingList : getCurrentVisibleList())
         if (!urlOf(sibling).isEmpty())
             siblings << sibling;
-    const auto found = std::find_if(siblings.cbegin(), siblings.cend(),
-                                    [&](const ChannelEntry &sibling) { return urlOf(sibling) == url; });
+    const auto found =
+        std::find_if(siblings.cbegin(), siblings.cend(),
+                     [&](const ChannelEntry &sibling) { return urlOf(sibling) == url; });
     const QString type = fieldText(entry, QLatin1String("contentType"));
     const QString logo = fieldText(entry, QLatin1String("logo"));
     emit playerRequested({{QStringLiteral("name"), fieldText(entry, QLatin1String("name"))},
@@ -606,8 +619,10 @@ void PlaylistScreenState::playChannel(const ChannelEntry &entry, const std::opti
                           {QStringLiteral("playlistId"), m_playlistId},
                           {QStringLiteral("contentType"), type.isEmpty() ? m_activeTab : type},
                           {QStringLiteral("channels"), QVariant::fromValue(siblings)},
-                          {QStringLiteral("initialIndex"), found == siblings.cend() ? 0 : int(found - siblings.cbegin())},
-                          {QStringLiteral("logo"), entry.contains(QLatin1String("logo")) ? QVariant(logo) : QVariant()}});
+                          {QStringLiteral("initialIndex"),
+                           found == siblings.cend() ? 0 : int(found - siblings.cbegin())},
+                          {QStringLiteral("logo"),
+                           entry.contains(QLatin1String("logo")) ? QVariant(logo) : QVariant()}});
 }
 
 void PlaylistScreenState::openGroupedSeries(const ChannelEntry &record)
@@ -631,7 +646,8 @@ QCoro::Task<void> PlaylistScreenState::openSeriesEpisodes(ChannelEntry record)
     m_loadingEpisodes = true;
     m_seriesInfoExpanded = false;
     emit viewChanged();
-    const std::optional<QJsonObject> reply = co_await ApiService::fetchSeriesInfo(playlistIdNumber(), id);
+    const std::optional<QJsonObject> reply =
+        co_await ApiService::fetchSeriesInfo(playlistIdNumber(), id);
     if (!self)
         co_return;
     m_loadingEpisodes = false;
@@ -642,7 +658,8 @@ QCoro::Task<void> PlaylistScreenState::openSeriesEpisodes(ChannelEntry record)
     emit viewChanged();
 }
 
-void PlaylistScreenState::showServerSeries(const ChannelEntry &seriesEntry, const QJsonObject &reply)
+void PlaylistScreenState::showServerSeries(const ChannelEntry &seriesEntry,
+                                           const QJsonObject &reply)
 {
     const QJsonArray episodes = reply.value(QLatin1String("episodes")).toArray();
     const QJsonObject info = reply.value(QLatin1String("info")).toObject();
@@ -659,7 +676,8 @@ void PlaylistScreenState::showServerSeries(const ChannelEntry &seriesEntry, cons
     }
     m_seasons = SeriesGrouping::sortedSeasonLabels(episodeEntries);
     m_selectedSeries = series;
-    m_selectedSeason = m_seasons.isEmpty() ? std::nullopt : std::optional<QString>(m_seasons.constFirst());
+    m_selectedSeason =
+        m_seasons.isEmpty() ? std::nullopt : std::optional<QString>(m_seasons.constFirst());
     m_navLevel = kEpisodes;
     refreshBody();
 }
@@ -670,7 +688,8 @@ QVariantMap PlaylistScreenState::seriesInfo() const
         return {};
     const ChannelEntry &series = *m_selectedSeries;
     const QString rating = fieldText(series, QLatin1String("rating"));
-    QStringList facts{fieldText(series, QLatin1String("genre")), fieldText(series, QLatin1String("releaseDate"))};
+    QStringList facts{fieldText(series, QLatin1String("genre")),
+                      fieldText(series, QLatin1String("releaseDate"))};
     if (!rating.isEmpty() && rating != QLatin1String("0"))
         facts << QStringLiteral("⭐ ") + rating;
     facts.removeAll(QString());

@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
-
 #include <map>
 #include <optional>
 
@@ -26,7 +25,8 @@ class PlaylistScreenState : public QObject
     Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY inputsChanged)
     Q_PROPERTY(QString contentType READ contentType WRITE setContentType NOTIFY inputsChanged)
     Q_PROPERTY(QVariant channels READ channelsValue WRITE setChannelsValue NOTIFY inputsChanged)
-    Q_PROPERTY(QVariant initialItem READ initialItemValue WRITE setInitialItemValue NOTIFY inputsChanged)
+    Q_PROPERTY(
+        QVariant initialItem READ initialItemValue WRITE setInitialItemValue NOTIFY inputsChanged)
 
     Q_PROPERTY(QString activeTab READ activeTab NOTIFY viewChanged)
     Q_PROPERTY(QString navLevel READ navLevel NOTIFY viewChanged)
@@ -130,7 +130,8 @@ public:
     void toggleFavorite(const ChannelEntry &entry);
     void loadFavoritesData();
     void loadContentPrefs();
-    void playChannel(const ChannelEntry &entry, const std::optional<ChannelList> &siblingList = std::nullopt);
+    void playChannel(const ChannelEntry &entry,
+                     const std::optional<ChannelList> &siblingList = std::nullopt);
     QCoro::Task<void> openSeriesEpisodes(ChannelEntry record);
 
     // Start of the page: the first tab, the favourites and the content preferences; the

@@ -4,14 +4,14 @@
 
 #include <QHash>
 #include <QJsonArray>
-
 #include <algorithm>
 
 namespace SeriesGrouping {
 
 namespace {
 
-constexpr char16_t kLongS = u'\u017F'; // LATIN SMALL LETTER LONG S folds to "s" without regard to case
+constexpr char16_t kLongS =
+    u'\u017F'; // LATIN SMALL LETTER LONG S folds to "s" without regard to case
 
 // "\s" of the patterns: ASCII white space only.
 bool isPatternSpace(QChar c)
@@ -142,10 +142,11 @@ ChannelList groupEpisodesIntoSeries(const ChannelList &entries)
         auto slot = slotOf.constFind(split.series);
         if (slot == slotOf.constEnd()) {
             slot = slotOf.insert(split.series, series.size());
-            series << ChannelEntry{{QStringLiteral("name"), split.series},
-                                   {QStringLiteral("logo"), entry.value(QLatin1String("logo"))},
-                                   {QStringLiteral("category"), entry.value(QLatin1String("category"))},
-                                   {QStringLiteral("contentType"), QStringLiteral("series")}};
+            series << ChannelEntry{
+                {QStringLiteral("name"), split.series},
+                {QStringLiteral("logo"), entry.value(QLatin1String("logo"))},
+                {QStringLiteral("category"), entry.value(QLatin1String("category"))},
+                {QStringLiteral("contentType"), QStringLiteral("series")}};
             episodes << QJsonArray();
         }
         episodes[*slot].append(groupedEpisode(entry, split.label));

@@ -47,9 +47,8 @@ QString TabIndex::categoryOf(const ChannelEntry &entry)
 }
 
 TabIndex::TabIndex(ChannelList source, const QList<qsizetype> &members, bool groupsSeries)
-    : m_source(std::move(source))
-    , m_members(members.cbegin(), members.cend())
-    , m_localOfSource(m_source.size(), -1)
+    : m_source(std::move(source)), m_members(members.cbegin(), members.cend()),
+      m_localOfSource(m_source.size(), -1)
 {
     for (int local = 0; local < int(m_members.size()); ++local)
         m_localOfSource[m_members[local]] = local;
@@ -108,7 +107,8 @@ int TabIndex::seriesIdOf(const QString &series, QHash<QString, int> &ids)
 
 QStringView TabIndex::lowerNameAt(int local) const
 {
-    return QStringView(m_names).sliced(m_nameStarts[local], m_nameStarts[local + 1] - m_nameStarts[local] - 1);
+    return QStringView(m_names).sliced(m_nameStarts[local],
+                                       m_nameStarts[local + 1] - m_nameStarts[local] - 1);
 }
 
 // Sorting by the lower-cased names, compared by character code, as the sort order defines it;
@@ -135,7 +135,8 @@ void TabIndex::sortByName()
         return lowerNameAt(a.local).compare(lowerNameAt(b.local)) < 0;
     });
     m_nameOrder.resize(keys.size());
-    std::transform(keys.cbegin(), keys.cend(), m_nameOrder.begin(), [](const Key &key) { return key.local; });
+    std::transform(keys.cbegin(), keys.cend(), m_nameOrder.begin(),
+                   [](const Key &key) { return key.local; });
 }
 
 void TabIndex::indexCategoryViews()
@@ -211,7 +212,8 @@ QList<qsizetype> TabIndex::entriesIn(const QString &category, SortView view) con
     const auto id = m_categoryIds.constFind(category);
     if (id == m_categoryIds.constEnd())
         return {};
-    return toSource(isByName(view) ? m_categoryByName[*id] : m_categoryMembers[*id], isReversed(view));
+    return toSource(isByName(view) ? m_categoryByName[*id] : m_categoryMembers[*id],
+                    isReversed(view));
 }
 
 TabIndex::Locals TabIndex::scanAll(QStringView query) const
@@ -297,7 +299,8 @@ TabIndex::SeriesGroups TabIndex::groupSeries(const QList<qsizetype> &positions) 
     return groups;
 }
 
-QList<qsizetype> TabIndex::episodesOf(const QList<qsizetype> &positions, qsizetype firstEpisode) const
+QList<qsizetype> TabIndex::episodesOf(const QList<qsizetype> &positions,
+                                      qsizetype firstEpisode) const
 {
     const int series = m_seriesOf[localOf(firstEpisode)];
     QList<qsizetype> episodes;

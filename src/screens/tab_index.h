@@ -5,11 +5,16 @@
 #include <QHash>
 #include <QList>
 #include <QString>
-
 #include <vector>
 
 // The order in which a tab lists its entries, as chosen by the sort order.
-enum class SortView { Provider, ProviderReversed, NameAscending, NameDescending };
+enum class SortView
+{
+    Provider,
+    ProviderReversed,
+    NameAscending,
+    NameDescending
+};
 
 // The sort order's view: "name_desc" descending by lower-cased name, "added_desc" the
 // provider's order reversed, "default"/"added_asc" the provider's order, anything else
@@ -81,18 +86,18 @@ private:
     qsizetype localOf(qsizetype sourcePosition) const;
 
     ChannelList m_source;
-    Locals m_members; // source position of each tab-local position
+    Locals m_members;       // source position of each tab-local position
     Locals m_localOfSource; // tab-local position of each source position, -1 for other tabs
-    Locals m_nameOrder; // tab-local positions ascending by lower-cased name
-    QString m_names; // lower-cased names, one after another
-    Locals m_nameStarts; // where each local position's name starts in m_names; one extra end
+    Locals m_nameOrder;     // tab-local positions ascending by lower-cased name
+    QString m_names;        // lower-cased names, one after another
+    Locals m_nameStarts;    // where each local position's name starts in m_names; one extra end
     std::vector<bool> m_withoutUrl;
 
     QHash<QString, int> m_categoryIds;
-    QList<Category> m_categoryTotals; // by id
-    Locals m_categoryOf; // category id per local position
+    QList<Category> m_categoryTotals;      // by id
+    Locals m_categoryOf;                   // category id per local position
     std::vector<Locals> m_categoryMembers; // per id, local positions in the provider's order
-    std::vector<Locals> m_categoryByName; // per id, local positions ascending by name
+    std::vector<Locals> m_categoryByName;  // per id, local positions ascending by name
     QList<Category> m_categoryViews[4];
 
     Locals m_seriesOf; // series id per local position (series tab only)

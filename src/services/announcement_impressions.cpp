@@ -1,7 +1,7 @@
 #include "services/announcement_impressions.h"
 
-#include "services/service_error.h"
 #include "platform/preference_store.h"
+#include "services/service_error.h"
 #include "services/service_url.h"
 
 #include <QJsonValue>
@@ -51,11 +51,12 @@ bool AnnouncementImpressions::takeImpression(const AnnouncementRecord &record)
     if (isDismissed(id))
         return false;
     bool granted = false;
-    const bool stored = ServiceUrl::requirePreferences()->update(impressionsKey(id), [&](const QVariant &count) {
-        const qint64 shown = count.typeId() == QMetaType::LongLong ? count.toLongLong() : 0;
-        granted = shown < max;
-        return granted ? QVariant(shown + 1) : count;
-    });
+    const bool stored =
+        ServiceUrl::requirePreferences()->update(impressionsKey(id), [&](const QVariant &count) {
+            const qint64 shown = count.typeId() == QMetaType::LongLong ? count.toLongLong() : 0;
+            granted = shown < max;
+            return granted ? QVariant(shown + 1) : count;
+        });
     if (!stored)
         throw ServiceError(QStringLiteral("Preference store write failed"));
     return granted;

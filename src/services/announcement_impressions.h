@@ -3,7 +3,6 @@
 #include "services/announcement_record.h"
 
 #include <QString>
-
 #include <optional>
 
 // How often each announcement was shown and whether the user closed it, under

@@ -17,7 +17,8 @@ namespace {
 QVariantMap connectionFailure(const QString &error)
 {
     return {{QStringLiteral("success"), false},
-            {QStringLiteral("message"), QString::fromUtf8(ApiService::kConnectionFailurePrefix) + error}};
+            {QStringLiteral("message"),
+             QString::fromUtf8(ApiService::kConnectionFailurePrefix) + error}};
 }
 
 QVariantMap refusal(const QJsonObject &reply)
@@ -88,8 +89,9 @@ QCoro::Task<QVariantMap> signIn()
     if (!password.isUndefined() && !password.isNull())
         co_await storeCredential(ApiService::kDevicePasswordKey, requireString(device, "password"));
 
-    co_return QVariantMap{{QStringLiteral("success"), true},
-                          {QStringLiteral("device"), object.value(QLatin1String("device")).toVariant()}};
+    co_return QVariantMap{
+        {QStringLiteral("success"), true},
+        {QStringLiteral("device"), object.value(QLatin1String("device")).toVariant()}};
 }
 
 QCoro::Task<std::optional<QString>> readCredential(const char *key)
@@ -173,7 +175,8 @@ QJsonArray requireList(const QJsonObject &reply, const char *key)
 QJsonObject requireObject(QJsonValueConstRef item, const char *key)
 {
     if (!item.isObject())
-        throw ServiceError(QStringLiteral("An item of \"%1\" is not an object").arg(QLatin1String(key)));
+        throw ServiceError(
+            QStringLiteral("An item of \"%1\" is not an object").arg(QLatin1String(key)));
     return item.toObject();
 }
 
@@ -236,8 +239,8 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::fetchConfig()
 {
     using Result = std::optional<QJsonObject>;
     return ServiceCall::authenticated<Result>(
-        getRequest("Fetch config", configPath(AppInfo::version(), text(kDeviceModel))), std::nullopt,
-        [](const QJsonObject &reply) -> Result { return reply; });
+        getRequest("Fetch config", configPath(AppInfo::version(), text(kDeviceModel))),
+        std::nullopt, [](const QJsonObject &reply) -> Result { return reply; });
 }
 
 QCoro::Task<ChannelCatalog> ApiService::fetchChannels(qint64 playlistId)
@@ -263,10 +266,12 @@ ChannelCatalog ApiService::readChannels(const QJsonObject &reply)
 QCoro::Task<LiveEpg> ApiService::fetchLiveEpg(qint64 playlistId, QString streamId)
 {
     ServiceCall::Request request = getRequest(
-        "Fetch EPG", playlistPath(playlistId, QStringLiteral("/live/%1/epg").arg(encodeComponent(streamId))));
+        "Fetch EPG",
+        playlistPath(playlistId, QStringLiteral("/live/%1/epg").arg(encodeComponent(streamId))));
     request.timeLimit = kEpgTimeLimit;
     return ServiceCall::authenticated<LiveEpg>(request, {}, [](const QJsonObject &reply) {
-        return LiveEpg{requireObjects(reply, "programs"), textOf(reply.value(QLatin1String("source")))};
+        return LiveEpg{requireObjects(reply, "programs"),
+                       textOf(reply.value(QLatin1String("source")))};
     });
 }
 
@@ -274,17 +279,20 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::fetchVodInfo(qint64 playlist
 {
     using Result = std::optional<QJsonObject>;
     return ServiceCall::authenticated<Result>(
-        getRequest("Fetch VOD info",
-                   playlistPath(playlistId, QStringLiteral("/movie/%1/info").arg(encodeComponent(vodId)))),
+        getRequest(
+            "Fetch VOD info",
+            playlistPath(playlistId, QStringLiteral("/movie/%1/info").arg(encodeComponent(vodId)))),
         std::nullopt, [](const QJsonObject &reply) -> Result { return reply; });
 }
 
-QCoro::Task<std::optional<QJsonObject>> ApiService::fetchSeriesInfo(qint64 playlistId, QString seriesId)
+QCoro::Task<std::optional<QJsonObject>> ApiService::fetchSeriesInfo(qint64 playlistId,
+                                                                    QString seriesId)
 {
     using Result = std::optional<QJsonObject>;
     return ServiceCall::authenticated<Result>(
         getRequest("Fetch series info",
-                   playlistPath(playlistId, QStringLiteral("/series/%1/info").arg(encodeComponent(seriesId)))),
+                   playlistPath(playlistId,
+                                QStringLiteral("/series/%1/info").arg(encodeComponent(seriesId)))),
         std::nullopt, [](const QJsonObject &reply) -> Result { return reply; });
 }
 
@@ -299,17 +307,19 @@ QCoro::Task<std::optional<AnnouncementRecord>> ApiService::fetchActiveAnnounceme
 {
     using Result = std::optional<AnnouncementRecord>;
     ServiceCall::Request request = getRequest(
-        "Fetch announcement", QStringLiteral("/api/v1/announcement/active?lang=%1").arg(encodeComponent(language)));
+        "Fetch announcement",
+        QStringLiteral("/api/v1/announcement/active?lang=%1").arg(encodeComponent(language)));
     request.headers = ServiceRequest::Headers::None;
     request.timeLimit = kAnnouncementTimeLimit;
-    return ServiceCall::authenticated<Result>(request, std::nullopt, [](const QJsonObject &reply) -> Result {
-        const QJsonValue data = reply.value(QLatin1String("data"));
-        if (data.isUndefined() || data.isNull())
-            return std::nullopt;
-        if (!data.isObject())
-            throw ServiceError(QStringLiteral("\"data\" is not an object"));
-        return data.toObject();
-    });
+    return ServiceCall::authenticated<Result>(
+        request, std::nullopt, [](const QJsonObject &reply) -> Result {
+            const QJsonValue data = reply.value(QLatin1String("data"));
+            if (data.isUndefined() || data.isNull())
+                return std::nullopt;
+            if (!data.isObject())
+                throw ServiceError(QStringLiteral("\"data\" is not an object"));
+            return data.toObject();
+        });
 }
 
 // The three account operations below read the body before the status, so that the service's
@@ -332,8 +342,8 @@ QCoro::Task<QVariantMap> ApiService::addPlaylist(QJsonObject body)
 
 QCoro::Task<bool> ApiService::deletePlaylist(qint64 playlistId)
 {
-    const ServiceCall::Request request =
-        postRequest("Delete playlist", QStringLiteral("/api/v1/playlists/%1/delete").arg(playlistId));
+    const ServiceCall::Request request = postRequest(
+        "Delete playlist", QStringLiteral("/api/v1/playlists/%1/delete").arg(playlistId));
     try {
         const ServiceReply reply = co_await ServiceCall::exchange(request);
         const QJsonObject object = ServiceCall::decodeObject(reply);
@@ -352,9 +362,11 @@ QCoro::Task<QVariantMap> ApiService::getQrLoginUrl()
         const ServiceReply reply = co_await ServiceCall::exchange(request);
         const QJsonObject object = ServiceCall::decodeObject(reply);
         if (reply.status == 200 && ServiceCall::succeeded(object))
-            co_return QVariantMap{{QStringLiteral("success"), true},
-                                  {QStringLiteral("login_url"), object.value(QLatin1String("login_url")).toVariant()},
-                                  {QStringLiteral("expires_in"), object.value(QLatin1String("expires_in")).toVariant()}};
+            co_return QVariantMap{
+                {QStringLiteral("success"), true},
+                {QStringLiteral("login_url"), object.value(QLatin1String("login_url")).toVariant()},
+                {QStringLiteral("expires_in"),
+                 object.value(QLatin1String("expires_in")).toVariant()}};
         co_return outcome(false, messageOr(object, text(kQrLoginFailed)));
     } catch (const ServiceError &error) {
         co_return outcome(false, QString::fromUtf8(kConnectionFailurePrefix) + error.message());

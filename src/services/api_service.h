@@ -10,7 +10,6 @@
 #include <QJsonObject>
 #include <QString>
 #include <QVariantMap>
-
 #include <chrono>
 #include <optional>
 
@@ -58,7 +57,8 @@ public:
     static QCoro::Task<ChannelCatalog> fetchChannels(qint64 playlistId);
     static QCoro::Task<LiveEpg> fetchLiveEpg(qint64 playlistId, QString streamId);
     static QCoro::Task<std::optional<QJsonObject>> fetchVodInfo(qint64 playlistId, QString vodId);
-    static QCoro::Task<std::optional<QJsonObject>> fetchSeriesInfo(qint64 playlistId, QString seriesId);
+    static QCoro::Task<std::optional<QJsonObject>> fetchSeriesInfo(qint64 playlistId,
+                                                                   QString seriesId);
     static QCoro::Task<PlaylistList> fetchPlaylistsFull();
     // {"success": true} or {"success": false, "message": text for the user}.
     static QCoro::Task<QVariantMap> addPlaylist(QJsonObject body);

@@ -43,7 +43,9 @@ QVariant encodeFavorites(const ChannelList &favorites)
 
 void reportUnreadable(qint64 playlistId, const ServiceError &error)
 {
-    qInfo().noquote() << QStringLiteral("Favorites of playlist %1 unreadable: %2").arg(playlistId).arg(error.message());
+    qInfo().noquote() << QStringLiteral("Favorites of playlist %1 unreadable: %2")
+                             .arg(playlistId)
+                             .arg(error.message());
 }
 
 } // namespace
@@ -81,9 +83,10 @@ bool FavoritesService::toggleFavorite(qint64 playlistId, const ChannelEntry &ite
             reportUnreadable(playlistId, error);
         }
         const QJsonValue url = item.value(QLatin1String("url"));
-        const auto same = std::find_if(favorites.cbegin(), favorites.cend(), [&](const ChannelEntry &entry) {
-            return entry.value(QLatin1String("url")) == url;
-        });
+        const auto same =
+            std::find_if(favorites.cbegin(), favorites.cend(), [&](const ChannelEntry &entry) {
+                return entry.value(QLatin1String("url")) == url;
+            });
         if (same != favorites.cend())
             favorites.erase(same);
         else

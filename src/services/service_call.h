@@ -8,7 +8,6 @@
 #include <QCoroTask>
 #include <QJsonObject>
 #include <QtConcurrent/QtConcurrentRun>
-
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -43,7 +42,7 @@ public:
 
     // The request pattern for read operations: `read` turns an accepted reply into the result
     // and throws ServiceError when the payload has the wrong shape.
-    template <typename Result>
+    template<typename Result>
     static QCoro::Task<Result> authenticated(Request request, Result empty,
                                              std::function<Result(const QJsonObject &)> read)
     {
@@ -68,14 +67,13 @@ public:
 private:
     // What became of an accepted status: the result, nothing ("success" not true), or an
     // error. Carried as a value so that it can come back from a worker thread.
-    template <typename Result>
-    struct Outcome
+    template<typename Result> struct Outcome
     {
         std::optional<Result> result;
         QString error;
     };
 
-    template <typename Result>
+    template<typename Result>
     static Outcome<Result> interpret(const ServiceReply &reply,
                                      const std::function<Result(const QJsonObject &)> &read)
     {

@@ -5,7 +5,6 @@
 #include <QDateTime>
 #include <QDebug>
 #include <QJsonDocument>
-
 #include <algorithm>
 
 namespace {
@@ -85,17 +84,19 @@ QJsonValue titleValue(const std::optional<QString> &title)
 
 QString WatchProgressService::timestamp()
 {
-    const qint64 micros = duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+    const qint64 micros =
+        duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
     const qint64 subMillis = micros % 1000;
-    QString text = QDateTime::fromMSecsSinceEpoch(micros / 1000).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    QString text = QDateTime::fromMSecsSinceEpoch(micros / 1000)
+                       .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
     if (subMillis != 0)
         text += QStringLiteral("%1").arg(subMillis, 3, 10, QLatin1Char('0'));
     return text;
 }
 
-void WatchProgressService::saveProgress(const QString &url, milliseconds position, milliseconds duration,
-                                        const QString &contentType, qint64 playlistId,
-                                        const std::optional<QString> &posterUrl,
+void WatchProgressService::saveProgress(const QString &url, milliseconds position,
+                                        milliseconds duration, const QString &contentType,
+                                        qint64 playlistId, const std::optional<QString> &posterUrl,
                                         const std::optional<QString> &title)
 {
     const qint64 seconds = duration_cast<std::chrono::seconds>(duration).count();
@@ -125,7 +126,8 @@ std::optional<std::chrono::seconds> WatchProgressService::getProgress(const QStr
 {
     if (url.isEmpty())
         return std::nullopt;
-    const QJsonValue position = readEntries().value(url).toObject().value(QLatin1String("position"));
+    const QJsonValue position =
+        readEntries().value(url).toObject().value(QLatin1String("position"));
     const qint64 seconds = position.toInteger(0);
     if (seconds <= 0)
         return std::nullopt;
@@ -179,8 +181,9 @@ void WatchProgressService::clearAll(const std::optional<QString> &contentType)
     }
     changeEntries([&](QJsonObject &entries) {
         for (auto it = entries.begin(); it != entries.end();) {
-            const bool matches = it.value().isObject()
-                                 && it.value().toObject().value(QLatin1String("contentType")) == QJsonValue(*contentType);
+            const bool matches = it.value().isObject() &&
+                                 it.value().toObject().value(QLatin1String("contentType")) ==
+                                     QJsonValue(*contentType);
             it = matches ? entries.erase(it) : std::next(it);
         }
     });

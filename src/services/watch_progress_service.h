@@ -3,7 +3,6 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
-
 #include <chrono>
 #include <optional>
 
@@ -26,8 +25,9 @@ public:
                              qint64 playlistId, const std::optional<QString> &posterUrl,
                              const std::optional<QString> &title);
     static std::optional<std::chrono::seconds> getProgress(const QString &url);
-    static void recordView(const QString &url, const std::optional<QString> &category, qint64 playlistId,
-                           const std::optional<QString> &posterUrl, const std::optional<QString> &title);
+    static void recordView(const QString &url, const std::optional<QString> &category,
+                           qint64 playlistId, const std::optional<QString> &posterUrl,
+                           const std::optional<QString> &title);
     // History entries ("url" plus the record's members) of one kind, newest first, at most 60.
     static QList<QJsonObject> getRecent(const QString &contentType);
     // Removes the entries of one kind, or the whole key when no kind is given.

@@ -5,8 +5,9 @@
 bool AccessibilityBusStandIn::registerOnSessionBus()
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    return bus.registerObject(QStringLiteral("/org/a11y/bus"), this, QDBusConnection::ExportAllSlots)
-           && bus.registerService(QStringLiteral("org.a11y.Bus"));
+    return bus.registerObject(QStringLiteral("/org/a11y/bus"), this,
+                              QDBusConnection::ExportAllSlots) &&
+           bus.registerService(QStringLiteral("org.a11y.Bus"));
 }
 
 QString AccessibilityBusStandIn::GetAddress() const

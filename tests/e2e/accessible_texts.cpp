@@ -47,8 +47,8 @@ std::optional<QString> AccessibleTexts::findApplication(qint64 processId) const
 
 std::optional<QString> AccessibleTexts::name(const QString &service, const QString &path) const
 {
-    QDBusMessage get = QDBusMessage::createMethodCall(service, path, QStringLiteral("org.freedesktop.DBus.Properties"),
-                                                      QStringLiteral("Get"));
+    QDBusMessage get = QDBusMessage::createMethodCall(
+        service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << kAccessibleInterface << QStringLiteral("Name");
     const QDBusMessage reply = m_bus.call(get, QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
@@ -56,15 +56,17 @@ std::optional<QString> AccessibleTexts::name(const QString &service, const QStri
     return reply.arguments().constFirst().value<QDBusVariant>().variant().toString();
 }
 
-void AccessibleTexts::collect(const QString &service, const QString &path, QStringList &names, int &budget) const
+void AccessibleTexts::collect(const QString &service, const QString &path, QStringList &names,
+                              int &budget) const
 {
     if (--budget < 0)
         return;
     if (const std::optional<QString> text = name(service, path); text && !text->isEmpty())
         names.append(*text);
-    const QDBusMessage reply = m_bus.call(
-        QDBusMessage::createMethodCall(service, path, kAccessibleInterface, QStringLiteral("GetChildren")),
-        QDBus::Block, kCallTimeoutMs);
+    const QDBusMessage reply =
+        m_bus.call(QDBusMessage::createMethodCall(service, path, kAccessibleInterface,
+                                                  QStringLiteral("GetChildren")),
+                   QDBus::Block, kCallTimeoutMs);
     if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
         return;
     // GetChildren answers a(so): the bus name and object path of each child.

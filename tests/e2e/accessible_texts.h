@@ -3,7 +3,6 @@
 #include <QDBusConnection>
 #include <QString>
 #include <QStringList>
-
 #include <optional>
 
 // What a running Qt application shows, read through its accessibility tree (AT-SPI over
@@ -20,7 +19,8 @@ public:
 private:
     std::optional<QString> findApplication(qint64 processId) const;
     std::optional<QString> name(const QString &service, const QString &path) const;
-    void collect(const QString &service, const QString &path, QStringList &names, int &budget) const;
+    void collect(const QString &service, const QString &path, QStringList &names,
+                 int &budget) const;
 
     QDBusConnection m_bus;
 };

@@ -11,7 +11,8 @@ constexpr int kGraceMs = 10'000;
 ChildProgram::ChildProgram(QString name) : m_name(std::move(name))
 {
     m_process.setProcessChannelMode(QProcess::MergedChannels);
-    QObject::connect(&m_process, &QProcess::readyRead, &m_process, [this] { m_output += m_process.readAll(); });
+    QObject::connect(&m_process, &QProcess::readyRead, &m_process,
+                     [this] { m_output += m_process.readAll(); });
 }
 
 ChildProgram::~ChildProgram()

@@ -13,7 +13,8 @@ public:
     ChildProgram(const ChildProgram &) = delete;
     ChildProgram &operator=(const ChildProgram &) = delete;
 
-    void start(const QString &program, const QStringList &arguments, const QProcessEnvironment &environment);
+    void start(const QString &program, const QStringList &arguments,
+               const QProcessEnvironment &environment);
     bool running() const { return m_process.state() != QProcess::NotRunning; }
     qint64 processId() const { return m_process.processId(); }
     // Returns whether the program ended by itself after SIGTERM, within the grace time.

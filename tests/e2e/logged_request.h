@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <optional>
 
 // One request as the dev service recorded it (its secrets already redacted).

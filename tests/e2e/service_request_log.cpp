@@ -8,8 +8,7 @@
 
 ServiceRequestLog::ServiceRequestLog(QString dataDirectory)
     : m_path(QDir(dataDirectory).filePath(QStringLiteral("requests.jsonl")))
-{
-}
+{}
 
 QList<LoggedRequest> ServiceRequestLog::read() const
 {

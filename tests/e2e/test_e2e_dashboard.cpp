@@ -2,10 +2,9 @@
 #include "accessible_texts.h"
 #include "child_program.h"
 #include "demo_catalogue.h"
-#include "service_request_log.h"
-
 #include "platform/credential_store.h"
 #include "platform/preference_store.h"
+#include "service_request_log.h"
 #include "services/api_service.h"
 
 #include <QCoroTask>
@@ -36,7 +35,8 @@ const QString kBearer = QStringLiteral("Bearer <redacted>");
 const QString kConfigPath = QStringLiteral("/api/v1/web-player/config");
 const QString kChannelsPattern = QStringLiteral(R"(/api/v1/web-player/playlist/\d+/channels)");
 const QString kAnnouncementPath = QStringLiteral("/api/v1/announcement/active");
-const QString kLiveGuidePattern = QStringLiteral(R"(/api/v1/web-player/playlist/\d+/live/[^/]+/epg)");
+const QString kLiveGuidePattern =
+    QStringLiteral(R"(/api/v1/web-player/playlist/\d+/live/[^/]+/epg)");
 const QString kLiveStreamPattern = QStringLiteral(R"(/live/[^/]+/[^/]+/\d+\.(ts|mkv))");
 const QString kApiPrefix = QStringLiteral("/api/");
 // Names the browser shows on its live tab: a category and the channels of the first one.
@@ -113,7 +113,8 @@ QString TestE2eDashboard::artifactPath(const QString &name)
 
 QByteArray TestE2eDashboard::diagnostics()
 {
-    return ("player output:\n" + m_player.output() + "\ndev service output:\n" + m_service.output()).toLocal8Bit();
+    return ("player output:\n" + m_player.output() + "\ndev service output:\n" + m_service.output())
+        .toLocal8Bit();
 }
 
 void TestE2eDashboard::initTestCase()
@@ -126,9 +127,10 @@ void TestE2eDashboard::initTestCase()
     m_log = std::make_unique<ServiceRequestLog>(serviceData);
 
     m_service.start(QStringLiteral(TAVRIN_DEV_SERVICE),
-                    {QStringLiteral("--data-dir"), serviceData, QStringLiteral("--demo"), QStringLiteral("--host"),
-                     QStringLiteral("127.0.0.1"), QStringLiteral("--port"), QStringLiteral("0"),
-                     QStringLiteral("--port-file"), portFile},
+                    {QStringLiteral("--data-dir"), serviceData, QStringLiteral("--demo"),
+                     QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                     QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"),
+                     portFile},
                     childEnvironment());
     const auto port = [&] { return QFile::exists(portFile) ? QFile(portFile).size() : 0; };
     QTRY_VERIFY_WITH_TIMEOUT(port() > 0 || !m_service.running(), kServiceStartMs);
@@ -148,7 +150,8 @@ void TestE2eDashboard::initTestCase()
     // The session's keyring outlives one run of this test; a fresh profile has no credentials.
     const CredentialStore credentials;
     QVERIFY(QCoro::waitFor(credentials.remove(QString::fromLatin1(ApiService::kTokenKey))).ok);
-    QVERIFY(QCoro::waitFor(credentials.remove(QString::fromLatin1(ApiService::kDevicePasswordKey))).ok);
+    QVERIFY(
+        QCoro::waitFor(credentials.remove(QString::fromLatin1(ApiService::kDevicePasswordKey))).ok);
 
     QVERIFY(m_accessibilityBus.registerOnSessionBus());
     m_player.start(QStringLiteral(TAVRIN_PLAYER), {}, childEnvironment());
@@ -163,8 +166,8 @@ void TestE2eDashboard::cleanupTestCase()
 
 void TestE2eDashboard::signsInThenLoadsTheCatalogue()
 {
-    QTRY_VERIFY_WITH_TIMEOUT(m_log->contains(QStringLiteral("GET"), kChannelsPattern) || !m_player.running(),
-                             kSignInMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_log->contains(QStringLiteral("GET"), kChannelsPattern) || !m_player.running(), kSignInMs);
     QVERIFY2(m_player.running(), diagnostics().constData());
 
     const QList<LoggedRequest> requests = m_log->read();
@@ -180,17 +183,20 @@ void TestE2eDashboard::dashboardShowsTheCatalogueCounts()
     const QStringList expected{
         QStringLiteral("%1 Channels").arg(DemoCatalogue::liveChannels),
         QStringLiteral("%1 Movies").arg(DemoCatalogue::movies),
-        QStringLiteral("%1 Series").arg(DemoCatalogue::serverSideSeries + DemoCatalogue::episodeEntries),
+        QStringLiteral("%1 Series")
+            .arg(DemoCatalogue::serverSideSeries + DemoCatalogue::episodeEntries),
     };
     const AccessibleTexts reader(QDBusConnection::sessionBus());
     QStringList shown;
     const auto showsCounts = [&] {
         shown = reader.of(m_player.processId());
-        return std::all_of(expected.begin(), expected.end(), [&](const QString &text) { return shown.contains(text); });
+        return std::all_of(expected.begin(), expected.end(),
+                           [&](const QString &text) { return shown.contains(text); });
     };
     QTRY_VERIFY_WITH_TIMEOUT(showsCounts() || !m_player.running(), kDashboardMs);
     QVERIFY2(showsCounts(), qPrintable(QStringLiteral("expected %1 among the shown texts: %2")
-                                           .arg(expected.join(QStringLiteral(", ")), shown.join(QStringLiteral(" | ")))));
+                                           .arg(expected.join(QStringLiteral(", ")),
+                                                shown.join(QStringLiteral(" | ")))));
 }
 
 bool TestE2eDashboard::looksRendered(const QImage &image)
@@ -210,7 +216,8 @@ bool TestE2eDashboard::centreShowsPicture(const QImage &image)
     // Video has shades everywhere; a black or one-colour player page has next to none.
     constexpr double kMinVariance = 100.0;
     constexpr int kStep = 4;
-    const QRect centre(image.width() / 4, image.height() / 4, image.width() / 2, image.height() / 2);
+    const QRect centre(image.width() / 4, image.height() / 4, image.width() / 2,
+                       image.height() / 2);
     double sum = 0;
     double sumOfSquares = 0;
     int count = 0;
@@ -231,12 +238,12 @@ bool TestE2eDashboard::centreShowsPicture(const QImage &image)
 bool TestE2eDashboard::grabScreen(const QString &path)
 {
     QFile::remove(path);
-    const int exitCode = QProcess::execute(QStringLiteral("ffmpeg"),
-                                           {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"), QStringLiteral("-y"),
-                                            QStringLiteral("-f"), QStringLiteral("x11grab"), QStringLiteral("-draw_mouse"),
-                                            QStringLiteral("0"), QStringLiteral("-i"),
-                                            qEnvironmentVariable("DISPLAY"), QStringLiteral("-frames:v"),
-                                            QStringLiteral("1"), path});
+    const int exitCode = QProcess::execute(
+        QStringLiteral("ffmpeg"),
+        {QStringLiteral("-nostdin"), QStringLiteral("-loglevel"), QStringLiteral("error"),
+         QStringLiteral("-y"), QStringLiteral("-f"), QStringLiteral("x11grab"),
+         QStringLiteral("-draw_mouse"), QStringLiteral("0"), QStringLiteral("-i"),
+         qEnvironmentVariable("DISPLAY"), QStringLiteral("-frames:v"), QStringLiteral("1"), path});
     return exitCode == 0;
 }
 
@@ -248,11 +255,13 @@ bool TestE2eDashboard::takeScreenshot()
 // Real key presses on the X display, into the player's window, the way a keyboard sends them.
 bool TestE2eDashboard::sendKeys(const QStringList &keys) const
 {
-    const QStringList arguments = QStringList{QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                              QStringLiteral("--pid"), QString::number(m_player.processId()), QStringLiteral(".*"),
-                                              QStringLiteral("windowfocus"), QStringLiteral("key"), QStringLiteral("--delay"),
-                                              QString::number(kKeyDelayMs)}
-        + keys;
+    const QStringList arguments =
+        QStringList{QStringLiteral("search"),    QStringLiteral("--onlyvisible"),
+                    QStringLiteral("--pid"),     QString::number(m_player.processId()),
+                    QStringLiteral(".*"),        QStringLiteral("windowfocus"),
+                    QStringLiteral("key"),       QStringLiteral("--delay"),
+                    QString::number(kKeyDelayMs)} +
+        keys;
     return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
 }
 
@@ -271,7 +280,8 @@ void TestE2eDashboard::screenshotShowsTheWindow()
 void TestE2eDashboard::liveChannelPlaysFromTheKeyboard()
 {
     QVERIFY2(m_player.running(), diagnostics().constData());
-    QVERIFY2(!m_log->contains(QStringLiteral("GET"), kLiveStreamPattern), "nothing plays before a channel is chosen");
+    QVERIFY2(!m_log->contains(QStringLiteral("GET"), kLiveStreamPattern),
+             "nothing plays before a channel is chosen");
 
     // The dashboard starts on its first tile, Live TV.
     QVERIFY(sendKeys({QStringLiteral("Return")}));
@@ -285,11 +295,14 @@ void TestE2eDashboard::liveChannelPlaysFromTheKeyboard()
     QVERIFY(shows(kLiveChannel));
     QVERIFY(grabScreen(artifactPath(QStringLiteral("e2e_browser_live.png"))));
     QVERIFY(sendKeys({QStringLiteral("Down"), QStringLiteral("Return")}));
-    QTRY_VERIFY_WITH_TIMEOUT(m_log->contains(QStringLiteral("GET"), kLiveStreamPattern), kStreamRequestMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_log->contains(QStringLiteral("GET"), kLiveStreamPattern),
+                             kStreamRequestMs);
 
     const QString playing = artifactPath(QStringLiteral("e2e_playing_live.png"));
-    QTRY_VERIFY_WITH_TIMEOUT(grabScreen(playing) && centreShowsPicture(QImage(playing)), kPictureMs);
-    qInfo().noquote() << "screenshots:" << artifactPath(QStringLiteral("e2e_browser_live.png")) << playing;
+    QTRY_VERIFY_WITH_TIMEOUT(grabScreen(playing) && centreShowsPicture(QImage(playing)),
+                             kPictureMs);
+    qInfo().noquote() << "screenshots:" << artifactPath(QStringLiteral("e2e_browser_live.png"))
+                      << playing;
 
     // Escape leaves the player for the browser's channel list.
     QVERIFY(sendKeys({QStringLiteral("Escape")}));
@@ -331,7 +344,8 @@ void TestE2eDashboard::endsOnSigtermAfterExactlyTheExpectedRequests()
             continue;
         }
         const bool isChannels = channels.match(request.path()).hasMatch();
-        QVERIFY2(request.path() == kConfigPath || isChannels, qPrintable(QStringLiteral("unexpected request: ") + what));
+        QVERIFY2(request.path() == kConfigPath || isChannels,
+                 qPrintable(QStringLiteral("unexpected request: ") + what));
         ++calls[isChannels ? kChannelsPattern : kConfigPath];
         QCOMPARE(request.authorization.value_or(QString()), kBearer);
     }

@@ -6,8 +6,8 @@
 #include "screens/player/overlay_values.h"
 #include "screens/player/player_screen_state.h"
 #include "services/watch_progress_service.h"
-#include "support/qml_test_window.h"
 #include "support/libmpv_threads.h"
+#include "support/qml_test_window.h"
 #include "support/stream_server.h"
 #include "support/test_profile.h"
 
@@ -17,7 +17,6 @@
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
-
 #include <clocale>
 #include <memory>
 
@@ -91,7 +90,8 @@ private slots:
     void screenshots();
 
 private:
-    PlayerScreenState *open(const QString &url, const QString &contentType = QStringLiteral("movie"),
+    PlayerScreenState *open(const QString &url,
+                            const QString &contentType = QStringLiteral("movie"),
                             const QVariantList &channels = {}, int initialIndex = 0);
     void closePage();
     bool waitUntilPlaying(int timeoutMs = kPlaybackTimeoutMs);
@@ -105,7 +105,6 @@ private:
     QPointer<PlayerScreenState> m_state;
     QStringList m_stages;
 };
-
 
 void TestPlayerScreen::init()
 {
@@ -168,9 +167,9 @@ bool TestPlayerScreen::waitUntilPlaying(int timeoutMs)
 {
     return QTest::qWaitFor(
         [&] {
-            return m_state->engine() && m_state->engine()->isPlaying()
-                && !m_state->engine()->isBuffering() && !m_state->isLoading()
-                && !m_state->isReconnecting();
+            return m_state->engine() && m_state->engine()->isPlaying() &&
+                   !m_state->engine()->isBuffering() && !m_state->isLoading() &&
+                   !m_state->isReconnecting();
         },
         timeoutMs);
 }
@@ -229,7 +228,8 @@ void TestPlayerScreen::dragsLevels_data()
     QTest::newRow("volume down half gives 50, still high")
         << true << 100.0 << 0.5 << 50.0 << "volume_up";
     QTest::newRow("volume just below 50") << true << 50.0 << 0.01 << 49.0 << "volume_down";
-    QTest::newRow("volume down the full height mutes") << true << 100.0 << 1.0 << 0.0 << "volume_off";
+    QTest::newRow("volume down the full height mutes")
+        << true << 100.0 << 1.0 << 0.0 << "volume_off";
     QTest::newRow("brightness down to low") << false << 1.0 << 0.7 << 0.3 << "brightness_low";
     QTest::newRow("brightness medium") << false << 1.0 << 0.3 << 0.7 << "brightness_medium";
     QTest::newRow("brightness clamps at 1") << false << 1.0 << -0.4 << 1.0 << "brightness_high";
@@ -268,8 +268,9 @@ void TestPlayerScreen::dragsLevels()
 
 void TestPlayerScreen::backClosesPanelsFirst()
 {
-    PlayerScreenState *state = open(m_server->transportStreamUrl().toString(), QStringLiteral("live"),
-                                    {entry("One", streamUrl("/stream.ts"))});
+    PlayerScreenState *state =
+        open(m_server->transportStreamUrl().toString(), QStringLiteral("live"),
+             {entry("One", streamUrl("/stream.ts"))});
     QVERIFY(state);
     state->toggleEpgPanel();
     state->toggleDrawer();
@@ -488,9 +489,9 @@ void TestPlayerScreen::backsOffTwoFourEightSixteenSeconds()
         lastEngine = m_state->engine();
     });
     QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), 60000);
-    QCOMPARE(m_stages,
-             (QStringList{"Loading stream...", "Reconnecting… (1/4)", "Reconnecting… (2/4)",
-                          "Reconnecting… (3/4)", "Reconnecting… (4/4)", "card: Server unreachable"}));
+    QCOMPARE(m_stages, (QStringList{"Loading stream...", "Reconnecting… (1/4)",
+                                    "Reconnecting… (2/4)", "Reconnecting… (3/4)",
+                                    "Reconnecting… (4/4)", "card: Server unreachable"}));
     // Four back-offs, then the User-Agent stage and the last retry at once.
     QCOMPARE(reopenTimes.size(), 6);
     const QList<qint64> delays{2000, 4000, 8000, 16000};
@@ -641,13 +642,14 @@ void TestPlayerScreen::resumesWhereTheMovieWasLeft()
     QVERIFY(saved && *saved >= 2995s && *saved < 3005s);
 
     QVERIFY(open(url));
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->message().startsWith(QLatin1String("Resumed from 49:5"))
-                                 || m_state->message().startsWith(QLatin1String("Resumed from 50:0")),
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->message().startsWith(QLatin1String("Resumed from 49:5")) ||
+                                 m_state->message().startsWith(QLatin1String("Resumed from 50:0")),
                              kPlaybackTimeoutMs);
     QCOMPARE(m_state->message(),
              QStringLiteral("Resumed from ") + m_state->formatDuration(double(saved->count())));
-    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("playerMessage"))->property("text").toString(),
-             m_state->message());
+    QCOMPARE(
+        m_window->find<QQuickItem>(QStringLiteral("playerMessage"))->property("text").toString(),
+        m_state->message());
     QVERIFY(waitForPosition(double(saved->count())));
     // The message goes after two seconds.
     QTRY_VERIFY_WITH_TIMEOUT(m_state->message().isEmpty(), 4000);
@@ -664,8 +666,8 @@ void TestPlayerScreen::quittingSavesFirst()
     bool exited = false;
     ApplicationExitRequests::instance().setExitAction([&] {
         // By now the position is stored and the engine is gone.
-        exited = WatchProgressService::getProgress(url).has_value() && !m_state->engine()
-            && libmpvThreads().isEmpty();
+        exited = WatchProgressService::getProgress(url).has_value() && !m_state->engine() &&
+                 libmpvThreads().isEmpty();
     });
     QEvent quit(QEvent::Quit);
     QVERIFY(QCoreApplication::sendEvent(QCoreApplication::instance(), &quit));
@@ -691,11 +693,15 @@ void TestPlayerScreen::screenshots()
         m_window = std::make_unique<QmlTestWindow>();
         m_window->locale()->setLocale(language);
         const QVariantList channels{entry("News 24", streamUrl("/stream.ts")),
-                                    entry("Movie Night", url), entry("Sports", streamUrl("/stream.ts"))};
-        QVERIFY(m_window->load(QStringLiteral("PlayerScreen"),
-                               {{"name", "Movie Night"}, {"url", url}, {"playlistId", 7},
-                                {"contentType", contentType}, {"channels", channels},
-                                {"initialIndex", 1}, {"logo", QVariant()}}));
+                                    entry("Movie Night", url),
+                                    entry("Sports", streamUrl("/stream.ts"))};
+        QVERIFY(m_window->load(QStringLiteral("PlayerScreen"), {{"name", "Movie Night"},
+                                                                {"url", url},
+                                                                {"playlistId", 7},
+                                                                {"contentType", contentType},
+                                                                {"channels", channels},
+                                                                {"initialIndex", 1},
+                                                                {"logo", QVariant()}}));
         m_state = m_window->root()->property("screenState").value<PlayerScreenState *>();
         recordStages();
     };

@@ -22,12 +22,12 @@ public:
     // How the server misbehaves; the defaults serve the media as it is.
     struct Faults
     {
-        int status = 0;              // answer every request with this status
-        bool live = false;           // serve as a live source: no length, no ranges
-        qint64 stallAfterBytes = -1; // send this much of the body, then nothing to anyone
+        int status = 0;                 // answer every request with this status
+        bool live = false;              // serve as a live source: no length, no ranges
+        qint64 stallAfterBytes = -1;    // send this much of the body, then nothing to anyone
         bool trickleAfterStall = false; // after the stall, one packet a second: the connection
                                         // lives on, but too little comes to play
-        qint64 dropAfterBytes = -1;  // serve as a live source that goes away after this much
+        qint64 dropAfterBytes = -1;     // serve as a live source that goes away after this much
         std::chrono::milliseconds startDelay{0}; // wait this long before answering
         bool corruptVideo = false;               // garble the picture's packets
         QByteArray rejectedUserAgent;            // answer 403 to a User-Agent containing this

@@ -1,6 +1,6 @@
-#include "screens/dashboard_screen_state.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_registry.h"
+#include "screens/dashboard_screen_state.h"
 #include "services/announcement_impressions.h"
 #include "services/content_prefs_service.h"
 #include "support/fake_service.h"
@@ -12,7 +12,6 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QtTest>
-
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -28,11 +27,14 @@ QByteArray channelsPath(int playlistId)
     return "/api/v1/web-player/playlist/" + QByteArray::number(playlistId) + "/channels";
 }
 
-const QByteArray kThreePlaylists = R"({"success":true,"device":{"device_id":"DEV-1"},"playlists":[{"id":7,"name":"First","type":"m3u_url","is_active":1},{"id":8,"name":"Second","type":"xtream","is_active":0},{"id":9,"name":"Third","type":"xtream","is_active":0}]})";
+const QByteArray kThreePlaylists =
+    R"({"success":true,"device":{"device_id":"DEV-1"},"playlists":[{"id":7,"name":"First","type":"m3u_url","is_active":1},{"id":8,"name":"Second","type":"xtream","is_active":0},{"id":9,"name":"Third","type":"xtream","is_active":0}]})";
 
-const QByteArray kChannelsOf7 = R"({"success":true,"channels":[{"name":"One","url":"http://s/1","contentType":"live","category":"News"},{"name":"Two","url":"http://s/2","contentType":"live","category":"News"},{"name":"Film","url":"http://s/3","contentType":"movie","id":5},{"name":"Odd","url":"http://s/4","contentType":"Live"}]})";
+const QByteArray kChannelsOf7 =
+    R"({"success":true,"channels":[{"name":"One","url":"http://s/1","contentType":"live","category":"News"},{"name":"Two","url":"http://s/2","contentType":"live","category":"News"},{"name":"Film","url":"http://s/3","contentType":"movie","id":5},{"name":"Odd","url":"http://s/4","contentType":"Live"}]})";
 
-const QByteArray kChannelsOf8 = R"({"success":true,"channels":[{"name":"Show","url":"","contentType":"series","id":"s1"}]})";
+const QByteArray kChannelsOf8 =
+    R"({"success":true,"channels":[{"name":"Show","url":"","contentType":"series","id":"s1"}]})";
 
 } // namespace
 
@@ -101,7 +103,8 @@ void TestDashboardScreen::open(QSize size, bool rightToLeft)
     m_view->setResizeMode(QQuickView::SizeRootObjectToView);
     m_view->setInitialProperties({{"rightToLeft", rightToLeft}});
     // The dashboard as the application shows it: the base page of a navigator.
-    m_view->setSource(QUrl::fromLocalFile(QStringLiteral(TAVRIN_SOURCE_DIR "/tests/ui/dashboard_harness.qml")));
+    m_view->setSource(
+        QUrl::fromLocalFile(QStringLiteral(TAVRIN_SOURCE_DIR "/tests/ui/dashboard_harness.qml")));
     QVERIFY2(m_view->status() == QQuickView::Ready, qPrintable(QDebug::toString(m_view->errors())));
     m_view->resize(size);
     m_view->show();
@@ -111,7 +114,9 @@ void TestDashboardScreen::open(QSize size, bool rightToLeft)
 DashboardScreenState *TestDashboardScreen::state() const
 {
     QQuickItem *page = find("dashboardScreen");
-    return page ? qobject_cast<DashboardScreenState *>(page->property("screenState").value<QObject *>()) : nullptr;
+    return page ? qobject_cast<DashboardScreenState *>(
+                      page->property("screenState").value<QObject *>())
+                : nullptr;
 }
 
 void TestDashboardScreen::waitLoaded()
@@ -210,7 +215,9 @@ void TestDashboardScreen::managementClosedRefreshesPlaylists()
     QSignalSpy loading(state(), &DashboardScreenState::loadingChanged);
 
     // The active playlist was deleted: the first remaining one loads without the indicator.
-    m_service->on("GET", kConfig, FakeService::json(200, R"({"success":true,"playlists":[{"id":8,"name":"Second"}]})"));
+    m_service->on(
+        "GET", kConfig,
+        FakeService::json(200, R"({"success":true,"playlists":[{"id":8,"name":"Second"}]})"));
     state()->managementClosed();
     QTRY_COMPARE_WITH_TIMEOUT(state()->activePlaylistId(), 8, kLoadTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(state()->seriesCount(), 1, kLoadTimeoutMs);
@@ -281,9 +288,12 @@ void TestDashboardScreen::tileWithoutActivePlaylistShowsMessage()
     click(find("tile_live"));
     QObject *snackbar = m_view->rootObject()->findChild<QObject *>("snackbar");
     QTRY_VERIFY(snackbar->property("visible").toBool());
-    QCOMPARE(snackbar->property("text").toString(), QString("Please add or select a playlist first"));
+    QCOMPARE(snackbar->property("text").toString(),
+             QString("Please add or select a playlist first"));
     QCOMPARE(opened.size(), 0);
-    QCOMPARE(m_view->rootObject()->property("navigator").value<QObject *>()->property("depth").toInt(), 1);
+    QCOMPARE(
+        m_view->rootObject()->property("navigator").value<QObject *>()->property("depth").toInt(),
+        1);
 }
 
 void TestDashboardScreen::announcementImpressions_data()
@@ -294,14 +304,17 @@ void TestDashboardScreen::announcementImpressions_data()
     QTest::addColumn<QList<bool>>("shown"); // per creation
     QTest::addColumn<qint64>("impressions");
 
-    QTest::newRow("max 1") << QByteArray(R"({"id":31,"title":"New","content":"C","type":"update","max_impressions":1})")
-                           << "31" << false << QList<bool>{true, false, false} << qint64(1);
-    QTest::newRow("default max 3") << QByteArray(R"({"id":32,"title":"T"})")
-                                   << "32" << false << QList<bool>{true, true, true, false} << qint64(3);
-    QTest::newRow("closed never returns") << QByteArray(R"({"id":"welcome","title":"Hi","max_impressions":5})")
-                                          << "welcome" << true << QList<bool>{true, false} << qint64(1);
-    QTest::newRow("max not a number") << QByteArray(R"({"id":33,"max_impressions":"2"})")
-                                      << "33" << false << QList<bool>{false} << qint64(0);
+    QTest::newRow("max 1")
+        << QByteArray(
+               R"({"id":31,"title":"New","content":"C","type":"update","max_impressions":1})")
+        << "31" << false << QList<bool>{true, false, false} << qint64(1);
+    QTest::newRow("default max 3") << QByteArray(R"({"id":32,"title":"T"})") << "32" << false
+                                   << QList<bool>{true, true, true, false} << qint64(3);
+    QTest::newRow("closed never returns")
+        << QByteArray(R"({"id":"welcome","title":"Hi","max_impressions":5})") << "welcome" << true
+        << QList<bool>{true, false} << qint64(1);
+    QTest::newRow("max not a number") << QByteArray(R"({"id":33,"max_impressions":"2"})") << "33"
+                                      << false << QList<bool>{false} << qint64(0);
 }
 
 void TestDashboardScreen::announcementImpressions()
@@ -312,7 +325,8 @@ void TestDashboardScreen::announcementImpressions()
     QFETCH(QList<bool>, shown);
     QFETCH(qint64, impressions);
 
-    m_service->on("GET", kAnnouncement, FakeService::json(200, R"({"success":true,"data":)" + record + "}"));
+    m_service->on("GET", kAnnouncement,
+                  FakeService::json(200, R"({"success":true,"data":)" + record + "}"));
     for (qsizetype creation = 0; creation < shown.size(); ++creation) {
         open();
         waitLoaded();
@@ -381,8 +395,13 @@ void TestDashboardScreen::screenshots()
 {
     QFETCH(QString, language);
     QFETCH(QSize, size);
-    m_service->on("GET", kAnnouncement, FakeService::json(200, R"({"success":true,"data":{"id":90,"type":"alert","title":"Scheduled maintenance","content":"The service will be unavailable on Sunday from 02:00 to 03:00."}})"));
-    std::unique_ptr<AppLocalizations> localizations = AppLocalizations::lookupAppLocalizations(language);
+    m_service->on(
+        "GET", kAnnouncement,
+        FakeService::json(
+            200,
+            R"({"success":true,"data":{"id":90,"type":"alert","title":"Scheduled maintenance","content":"The service will be unavailable on Sunday from 02:00 to 03:00."}})"));
+    std::unique_ptr<AppLocalizations> localizations =
+        AppLocalizations::lookupAppLocalizations(language);
     if (localizations->translator())
         QCoreApplication::installTranslator(localizations->translator());
     open(size, language == "ar");
@@ -391,7 +410,9 @@ void TestDashboardScreen::screenshots()
     if (language == "ar")
         QCOMPARE(findItem(find("tile_live"), "countLine")->property("text").toString(),
                  QString("2 قناة"));
-    const QString name = QStringLiteral("dashboard_%1_%2.png").arg(language, size.width() > size.height() ? "landscape" : "portrait");
+    const QString name =
+        QStringLiteral("dashboard_%1_%2.png")
+            .arg(language, size.width() > size.height() ? "landscape" : "portrait");
     QVERIFY(m_view->grabWindow().save(QStringLiteral(TAVRIN_ARTIFACTS_DIR "/") + name));
     if (localizations->translator())
         QCoreApplication::removeTranslator(localizations->translator());

@@ -17,7 +17,6 @@
 #include <QQuickItem>
 #include <QTemporaryDir>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -37,10 +36,14 @@ QByteArray png(const QColor &color)
     return bytes;
 }
 
-ChannelEntry entry(const QString &name, const QString &type, const QString &category, const QString &url,
-                   const QString &logo = QString())
+ChannelEntry entry(const QString &name, const QString &type, const QString &category,
+                   const QString &url, const QString &logo = QString())
 {
-    return {{"name", name}, {"contentType", type}, {"category", category}, {"url", url}, {"logo", logo}};
+    return {{"name", name},
+            {"contentType", type},
+            {"category", category},
+            {"url", url},
+            {"logo", logo}};
 }
 
 // Hosts one page on a navigator, mirrored like the application root for Arabic.
@@ -146,8 +149,9 @@ ChannelList TestPlaylistScreen::catalogue() const
                          entry("Tides S01 E02", "series", "Drama", "http://s/t2"),
                          entry("Coast S01E01", "series", "Crime", "http://s/c1")};
     channels[3].insert("id", 11);
-    ChannelEntry harbour{{"name", "Harbour"}, {"contentType", "series"}, {"category", "Xtream"}, {"id", 42},
-                         {"url", ""}, {"logo", art + "poster.png"}};
+    ChannelEntry harbour{
+        {"name", "Harbour"}, {"contentType", "series"},   {"category", "Xtream"}, {"id", 42},
+        {"url", ""},         {"logo", art + "poster.png"}};
     channels << harbour;
     return channels;
 }
@@ -158,11 +162,15 @@ void TestPlaylistScreen::scriptService()
     m_service->on("GET", "/art/poster.png", poster);
     m_service->on("GET", "/art/news.png", poster);
     m_service->on("GET", "/art/missing.png", {404, "text/plain", "gone", {}, false});
-    m_service->on("GET", kPlaylistPath + "/movie/11/info",
-                  FakeService::json(200, R"({"success":true,"info":{"plot":"A hacker learns the truth.","cast":"K. Reeves",
+    m_service->on(
+        "GET", kPlaylistPath + "/movie/11/info",
+        FakeService::json(
+            200, R"({"success":true,"info":{"plot":"A hacker learns the truth.","cast":"K. Reeves",
                       "genre":"Sci-Fi","releaseDate":"1999","rating":"8.7","duration":"02:16:00","youtubeTrailer":"vKQi3bBA1y8"}})"));
-    m_service->on("GET", kPlaylistPath + "/series/42/info",
-                  FakeService::json(200, R"({"success":true,"info":{"plot":"Fishermen and secrets.","cast":"A. Actor",
+    m_service->on(
+        "GET", kPlaylistPath + "/series/42/info",
+        FakeService::json(
+            200, R"({"success":true,"info":{"plot":"Fishermen and secrets.","cast":"A. Actor",
                       "genre":"Drama","releaseDate":"2021","rating":"7.9"},"episodes":[
                       {"name":"Arrival","url":"http://s/h11","season":1,"episodeNum":1},
                       {"name":"Storm","url":"http://s/h12","season":1,"episodeNum":2},
@@ -170,11 +178,17 @@ void TestPlaylistScreen::scriptService()
     QJsonArray channels;
     for (const ChannelEntry &e : catalogue())
         channels.append(e);
-    m_service->on("GET", "/api/v1/web-player/config",
-                  FakeService::json(200, R"({"success":true,"playlists":[{"id":7,"name":"Demo","type":"xtream","is_active":1}]})"));
-    m_service->on("GET", kPlaylistPath + "/channels",
-                  FakeService::json(200, QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}}).toJson()));
-    m_service->on("GET", "/api/v1/announcement/active", FakeService::json(200, R"({"success":true,"data":null})"));
+    m_service->on(
+        "GET", "/api/v1/web-player/config",
+        FakeService::json(
+            200,
+            R"({"success":true,"playlists":[{"id":7,"name":"Demo","type":"xtream","is_active":1}]})"));
+    m_service->on(
+        "GET", kPlaylistPath + "/channels",
+        FakeService::json(
+            200, QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}}).toJson()));
+    m_service->on("GET", "/api/v1/announcement/active",
+                  FakeService::json(200, R"({"success":true,"data":null})"));
 }
 
 bool TestPlaylistScreen::host(QmlTestWindow &window, const QString &page, const QVariantMap &inputs)
@@ -225,17 +239,20 @@ PlayerScreenState *TestPlaylistScreen::openedPlayer(QmlTestWindow &window) const
 // Escape back to the browser; the player page releases its engine once it is gone.
 bool TestPlaylistScreen::leavePlayer(QmlTestWindow &window)
 {
-    const QPointer<MpvEngine> engine = currentPage(window)->findChild<PlayerScreenState *>()->engine();
+    const QPointer<MpvEngine> engine =
+        currentPage(window)->findChild<PlayerScreenState *>()->engine();
     key(window, Qt::Key_Escape);
-    return QTest::qWaitFor([&] { return currentPageName(window) == QLatin1String("playlistScreen"); })
-        && QTest::qWaitFor([&] { return engine.isNull(); }, kEngineReleaseTimeoutMs);
+    return QTest::qWaitFor(
+               [&] { return currentPageName(window) == QLatin1String("playlistScreen"); }) &&
+           QTest::qWaitFor([&] { return engine.isNull(); }, kEngineReleaseTimeoutMs);
 }
 
 void TestPlaylistScreen::remoteWalkFromDashboard()
 {
     QmlTestWindow window;
     QVERIFY(window.load("AppRoot", {{"entryScreen", int(TavrinApp::EntryScreen::Dashboard)}}));
-    QTRY_VERIFY(findIn(window.root(), "tile_movie") && findIn(window.root(), "tile_movie")->isVisible());
+    QTRY_VERIFY(findIn(window.root(), "tile_movie") &&
+                findIn(window.root(), "tile_movie")->isVisible());
     findIn(window.root(), "tile_movie")->forceActiveFocus(Qt::TabFocusReason);
     key(window, Qt::Key_Space);
 
@@ -296,7 +313,9 @@ void TestPlaylistScreen::remoteWalkFromDashboard()
 
 void TestPlaylistScreen::artworkIsCachedAndFailuresShowPlaceholders()
 {
-    const QVariantMap inputs{{"playlistId", kPlaylist}, {"playlistName", "Demo"}, {"contentType", "live"},
+    const QVariantMap inputs{{"playlistId", kPlaylist},
+                             {"playlistName", "Demo"},
+                             {"contentType", "live"},
                              {"channels", QVariant::fromValue(catalogue())}};
     for (int visit = 0; visit < 2; ++visit) {
         QmlTestWindow window;
@@ -304,7 +323,8 @@ void TestPlaylistScreen::artworkIsCachedAndFailuresShowPlaceholders()
         auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
         browser->chooseCategory("News");
         QTRY_VERIFY(findIn(currentPage(window), "channelRow_1"));
-        QCOMPARE(findIn(currentPage(window), "channelRow_1")->property("name").toString(), QString("CNN"));
+        QCOMPARE(findIn(currentPage(window), "channelRow_1")->property("name").toString(),
+                 QString("CNN"));
         QQuickItem *loaded = findIn(findIn(currentPage(window), "channelRow_0"), "rowLogo");
         QQuickItem *failed = findIn(findIn(currentPage(window), "channelRow_1"), "rowLogo");
         QTRY_VERIFY(loaded->property("loaded").toBool());
@@ -324,7 +344,9 @@ void TestPlaylistScreen::favoritesPageOpensBrowserThatPlays()
     const ChannelList favorites{channels.at(1), storedWithoutKind};
     QmlTestWindow window;
     QVERIFY(host(window, "FavoritesScreen",
-                 {{"favorites", QVariant::fromValue(favorites)}, {"playlistId", kPlaylist}, {"playlistName", "Demo"},
+                 {{"favorites", QVariant::fromValue(favorites)},
+                  {"playlistId", kPlaylist},
+                  {"playlistName", "Demo"},
                   {"channels", QVariant::fromValue(channels)}}));
     QTRY_VERIFY(findIn(currentPage(window), "favoriteCard_1"));
     key(window, Qt::Key_Down);
@@ -344,7 +366,8 @@ void TestPlaylistScreen::screenshots_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("allLabel");
-    QTest::newRow("en") << "en" << "All";
+    QTest::newRow("en") << "en"
+                        << "All";
     QTest::newRow("ar") << "ar" << QStringLiteral("الكل");
 }
 
@@ -354,7 +377,9 @@ void TestPlaylistScreen::screenshots()
     QFETCH(QString, allLabel);
     FavoritesService::toggleFavorite(kPlaylist, catalogue().at(0));
     FavoritesService::toggleFavorite(kPlaylist, catalogue().at(3));
-    const QVariantMap inputs{{"playlistId", kPlaylist}, {"playlistName", "Demo Playlist"}, {"contentType", "live"},
+    const QVariantMap inputs{{"playlistId", kPlaylist},
+                             {"playlistName", "Demo Playlist"},
+                             {"contentType", "live"},
                              {"channels", QVariant::fromValue(catalogue())}};
     {
         QmlTestWindow window;
@@ -362,7 +387,9 @@ void TestPlaylistScreen::screenshots()
         QVERIFY(host(window, "PlaylistScreen", inputs));
         auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
         QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__"));
-        QCOMPARE(browser->categoryModel()->data(browser->categoryModel()->index(0), CategoryListModel::LabelRole).toString(),
+        QCOMPARE(browser->categoryModel()
+                     ->data(browser->categoryModel()->index(0), CategoryListModel::LabelRole)
+                     .toString(),
                  allLabel);
         window.saveScreenshot("browser_categories_" + language);
 
@@ -401,8 +428,10 @@ void TestPlaylistScreen::screenshots()
     QmlTestWindow window;
     window.locale()->setLocale(language);
     QVERIFY(host(window, "FavoritesScreen",
-                 {{"favorites", QVariant::fromValue(FavoritesService::getFavorites(kPlaylist))}, {"playlistId", kPlaylist},
-                  {"playlistName", "Demo"}, {"channels", QVariant::fromValue(catalogue())}}));
+                 {{"favorites", QVariant::fromValue(FavoritesService::getFavorites(kPlaylist))},
+                  {"playlistId", kPlaylist},
+                  {"playlistName", "Demo"},
+                  {"channels", QVariant::fromValue(catalogue())}}));
     QTRY_VERIFY(findIn(currentPage(window), "favoriteCard_1"));
     QTest::qWait(200);
     window.saveScreenshot("favorites_" + language);

@@ -7,7 +7,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
-
 #include <functional>
 #include <memory>
 
@@ -56,21 +55,30 @@ QHash<QString, Operation> operations()
 {
     return {
         {"fetchConfig", [] { return optionalText(QCoro::waitFor(ApiService::fetchConfig())); }},
-        {"fetchChannels", [] { return listText(QCoro::waitFor(ApiService::fetchChannels(12)).entries); }},
-        {"fetchLiveEpg", [] {
+        {"fetchChannels",
+         [] { return listText(QCoro::waitFor(ApiService::fetchChannels(12)).entries); }},
+        {"fetchLiveEpg",
+         [] {
              const LiveEpg epg = QCoro::waitFor(ApiService::fetchLiveEpg(12, "345"));
              return listText(epg.programs) + " source=" + epg.source;
          }},
-        {"fetchVodInfo", [] { return optionalText(QCoro::waitFor(ApiService::fetchVodInfo(12, "678"))); }},
-        {"fetchSeriesInfo", [] { return optionalText(QCoro::waitFor(ApiService::fetchSeriesInfo(12, "90"))); }},
-        {"fetchPlaylistsFull", [] { return listText(QCoro::waitFor(ApiService::fetchPlaylistsFull())); }},
-        {"addPlaylist", [] {
-             const QJsonObject body{{"name", "Home"}, {"type", "m3u_url"}, {"m3u_url", "https://example.org/a.m3u"}};
+        {"fetchVodInfo",
+         [] { return optionalText(QCoro::waitFor(ApiService::fetchVodInfo(12, "678"))); }},
+        {"fetchSeriesInfo",
+         [] { return optionalText(QCoro::waitFor(ApiService::fetchSeriesInfo(12, "90"))); }},
+        {"fetchPlaylistsFull",
+         [] { return listText(QCoro::waitFor(ApiService::fetchPlaylistsFull())); }},
+        {"addPlaylist",
+         [] {
+             const QJsonObject body{
+                 {"name", "Home"}, {"type", "m3u_url"}, {"m3u_url", "https://example.org/a.m3u"}};
              return mapText(QCoro::waitFor(ApiService::addPlaylist(body)));
          }},
-        {"deletePlaylist", [] { return QString::number(QCoro::waitFor(ApiService::deletePlaylist(12))); }},
+        {"deletePlaylist",
+         [] { return QString::number(QCoro::waitFor(ApiService::deletePlaylist(12))); }},
         {"getQrLoginUrl", [] { return mapText(QCoro::waitFor(ApiService::getQrLoginUrl())); }},
-        {"fetchActiveAnnouncement", [] { return optionalText(QCoro::waitFor(ApiService::fetchActiveAnnouncement("de"))); }},
+        {"fetchActiveAnnouncement",
+         [] { return optionalText(QCoro::waitFor(ApiService::fetchActiveAnnouncement("de"))); }},
     };
 }
 
@@ -96,7 +104,8 @@ QHash<QString, Endpoint> endpoints()
     };
 }
 
-FakeService::Reply reply(int status, const QByteArray &body, const QByteArray &contentType = "application/json")
+FakeService::Reply reply(int status, const QByteArray &body,
+                         const QByteArray &contentType = "application/json")
 {
     FakeService::Reply result = FakeService::json(status, body);
     result.contentType = contentType;
@@ -148,7 +157,8 @@ void TestApiServiceEndpoints::init()
     m_profile = std::make_unique<TestProfile>();
     m_service = std::make_unique<FakeService>();
     m_profile->pointAt(m_service->baseUrl());
-    QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, kToken));
+    QCoro::waitFor(
+        PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, kToken));
     g_console.clear();
 }
 
@@ -167,17 +177,34 @@ void TestApiServiceEndpoints::sendsExactRequest_data()
     QTest::addColumn<bool>("authenticated");
 
     const QByteArray none;
-    QTest::newRow("fetchConfig") << "fetchConfig" << QByteArray("/api/v1/web-player/config?app_version=0.1.0&device_model=macos") << none << true;
-    QTest::newRow("fetchChannels") << "fetchChannels" << QByteArray("/api/v1/web-player/playlist/12/channels") << none << true;
-    QTest::newRow("fetchLiveEpg") << "fetchLiveEpg" << QByteArray("/api/v1/web-player/playlist/12/live/345/epg") << none << true;
-    QTest::newRow("fetchVodInfo") << "fetchVodInfo" << QByteArray("/api/v1/web-player/playlist/12/movie/678/info") << none << true;
-    QTest::newRow("fetchSeriesInfo") << "fetchSeriesInfo" << QByteArray("/api/v1/web-player/playlist/12/series/90/info") << none << true;
-    QTest::newRow("fetchPlaylistsFull") << "fetchPlaylistsFull" << QByteArray("/api/v1/playlists") << none << true;
-    QTest::newRow("addPlaylist") << "addPlaylist" << QByteArray("/api/v1/playlists")
-                                 << QByteArray(R"({"m3u_url":"https://example.org/a.m3u","name":"Home","type":"m3u_url"})") << true;
-    QTest::newRow("deletePlaylist") << "deletePlaylist" << QByteArray("/api/v1/playlists/12/delete") << none << true;
-    QTest::newRow("getQrLoginUrl") << "getQrLoginUrl" << QByteArray("/api/v1/device/qr-login-token") << none << true;
-    QTest::newRow("fetchActiveAnnouncement") << "fetchActiveAnnouncement" << QByteArray("/api/v1/announcement/active?lang=de") << none << false;
+    QTest::newRow("fetchConfig")
+        << "fetchConfig"
+        << QByteArray("/api/v1/web-player/config?app_version=0.1.0&device_model=macos") << none
+        << true;
+    QTest::newRow("fetchChannels")
+        << "fetchChannels" << QByteArray("/api/v1/web-player/playlist/12/channels") << none << true;
+    QTest::newRow("fetchLiveEpg") << "fetchLiveEpg"
+                                  << QByteArray("/api/v1/web-player/playlist/12/live/345/epg")
+                                  << none << true;
+    QTest::newRow("fetchVodInfo") << "fetchVodInfo"
+                                  << QByteArray("/api/v1/web-player/playlist/12/movie/678/info")
+                                  << none << true;
+    QTest::newRow("fetchSeriesInfo")
+        << "fetchSeriesInfo" << QByteArray("/api/v1/web-player/playlist/12/series/90/info") << none
+        << true;
+    QTest::newRow("fetchPlaylistsFull")
+        << "fetchPlaylistsFull" << QByteArray("/api/v1/playlists") << none << true;
+    QTest::newRow("addPlaylist")
+        << "addPlaylist" << QByteArray("/api/v1/playlists")
+        << QByteArray(R"({"m3u_url":"https://example.org/a.m3u","name":"Home","type":"m3u_url"})")
+        << true;
+    QTest::newRow("deletePlaylist")
+        << "deletePlaylist" << QByteArray("/api/v1/playlists/12/delete") << none << true;
+    QTest::newRow("getQrLoginUrl")
+        << "getQrLoginUrl" << QByteArray("/api/v1/device/qr-login-token") << none << true;
+    QTest::newRow("fetchActiveAnnouncement")
+        << "fetchActiveAnnouncement" << QByteArray("/api/v1/announcement/active?lang=de") << none
+        << false;
 }
 
 void TestApiServiceEndpoints::sendsExactRequest()
@@ -205,7 +232,8 @@ void TestApiServiceEndpoints::sendsExactRequest()
 void TestApiServiceEndpoints::identifiersCannotChangeTarget_data()
 {
     QTest::addColumn<QString>("identifier");
-    QTest::addColumn<QList<QByteArray>>("targets"); // of the movie, series, guide, announcement calls
+    QTest::addColumn<QList<QByteArray>>(
+        "targets"); // of the movie, series, guide, announcement calls
     QTest::addColumn<int>("refused");
 
     const auto all = [](const QByteArray &segment) {
@@ -220,8 +248,10 @@ void TestApiServiceEndpoints::identifiersCannotChangeTarget_data()
     QTest::newRow("fragment and space") << "a b#c" << all("a%20b%23c") << 0;
     QTest::newRow("non-Latin") << "فيلم" << all("%D9%81%D9%8A%D9%84%D9%85") << 0;
     // A path step cannot be escaped: the three path calls refuse it, the query carries it.
-    QTest::newRow("parent step") << ".." << QList<QByteArray>({"/api/v1/announcement/active?lang=.."}) << 3;
-    QTest::newRow("current step") << "." << QList<QByteArray>({"/api/v1/announcement/active?lang=."}) << 3;
+    QTest::newRow("parent step") << ".."
+                                 << QList<QByteArray>({"/api/v1/announcement/active?lang=.."}) << 3;
+    QTest::newRow("current step") << "."
+                                  << QList<QByteArray>({"/api/v1/announcement/active?lang=."}) << 3;
 }
 
 void TestApiServiceEndpoints::identifiersCannotChangeTarget()
@@ -247,10 +277,17 @@ void TestApiServiceEndpoints::configQueryIsPercentEncoded_data()
     QTest::addColumn<QString>("version");
     QTest::addColumn<QString>("model");
     QTest::addColumn<QString>("path");
-    QTest::newRow("plain") << "1.0.14" << "macos" << "/api/v1/web-player/config?app_version=1.0.14&device_model=macos";
-    QTest::newRow("reserved characters") << "2.0 beta+1&x=y" << "Mac Pro/M2"
-                                         << "/api/v1/web-player/config?app_version=2.0%20beta%2B1%26x%3Dy&device_model=Mac%20Pro%2FM2";
-    QTest::newRow("empty model") << "1.0.14" << "" << "/api/v1/web-player/config?app_version=1.0.14&device_model=";
+    QTest::newRow("plain") << "1.0.14"
+                           << "macos"
+                           << "/api/v1/web-player/config?app_version=1.0.14&device_model=macos";
+    QTest::newRow("reserved characters")
+        << "2.0 beta+1&x=y"
+        << "Mac Pro/M2"
+        << "/api/v1/web-player/"
+           "config?app_version=2.0%20beta%2B1%26x%3Dy&device_model=Mac%20Pro%2FM2";
+    QTest::newRow("empty model") << "1.0.14"
+                                 << ""
+                                 << "/api/v1/web-player/config?app_version=1.0.14&device_model=";
 }
 
 void TestApiServiceEndpoints::configQueryIsPercentEncoded()
@@ -277,76 +314,177 @@ void TestApiServiceEndpoints::results_data()
     // Read operations: success, refusals (silent) and errors (one console line).
     QTest::newRow("config ok") << "fetchConfig" << 200 << json
                                << QByteArray(R"({"success":true,"device":{"x":1}})")
-                               << R"({"device":{"x":1},"success":true})" << "";
-    QTest::newRow("config success false") << "fetchConfig" << 200 << json << QByteArray(R"({"success":false})") << "nothing" << "";
-    QTest::newRow("config success text") << "fetchConfig" << 200 << json << QByteArray(R"({"success":"true"})") << "nothing" << "";
-    QTest::newRow("config 500") << "fetchConfig" << 500 << json << QByteArray(R"({"success":true})") << "nothing" << "";
-    QTest::newRow("config HTML") << "fetchConfig" << 200 << html << htmlBody << "nothing" << "Fetch config error: ";
-    QTest::newRow("config array") << "fetchConfig" << 200 << json << QByteArray("[1]") << "nothing" << "Fetch config error: ";
-    QTest::newRow("channels ok keep fields") << "fetchChannels" << 200 << json
-                                             << QByteArray(R"({"success":true,"channels":[{"name":"A","contentType":"live","x-extra":[1,2]}]})")
-                                             << R"([{"contentType":"live","name":"A","x-extra":[1,2]}])" << "";
-    QTest::newRow("channels missing list") << "fetchChannels" << 200 << json << QByteArray(R"({"success":true})") << "[]" << "";
-    QTest::newRow("channels null list") << "fetchChannels" << 200 << json << QByteArray(R"({"success":true,"channels":null})") << "[]" << "";
-    QTest::newRow("channels success false") << "fetchChannels" << 200 << json << QByteArray(R"({"success":false,"channels":[{}]})") << "[]" << "";
-    QTest::newRow("channels not a list") << "fetchChannels" << 200 << json << QByteArray(R"({"success":true,"channels":{"a":1}})") << "[]" << "Fetch channels error: ";
-    QTest::newRow("channels item not object") << "fetchChannels" << 200 << json << QByteArray(R"({"success":true,"channels":[{},3]})") << "[]" << "Fetch channels error: ";
-    QTest::newRow("channels not JSON") << "fetchChannels" << 200 << json << QByteArray("{\"success\":tru") << "[]" << "Fetch channels error: ";
-    QTest::newRow("channels invalid UTF-8") << "fetchChannels" << 200 << json << QByteArray("{\"success\":true,\"channels\":[{\"name\":\"\xff\"}]}") << "[]" << "Fetch channels error: ";
-    QTest::newRow("channels Latin-1") << "fetchChannels" << 200 << QByteArray("text/plain")
-                                      << QByteArray("{\"success\":true,\"channels\":[{\"name\":\"Caf\xe9\"}]}")
-                                      << R"([{"name":"Café"}])" << "";
-    QTest::newRow("channels named charset") << "fetchChannels" << 200 << QByteArray("application/json; charset=ISO-8859-1")
-                                            << QByteArray("{\"success\":true,\"channels\":[{\"name\":\"\xc4\"}]}")
-                                            << R"([{"name":"Ä"}])" << "";
-    QTest::newRow("channels 404") << "fetchChannels" << 404 << html << htmlBody << "[]" << "";
-    QTest::newRow("epg ok") << "fetchLiveEpg" << 200 << json
-                            << QByteArray(R"({"success":true,"programs":[{"title":"News","start":"2025-01-01 10:00:00"}],"source":"m3u_mock"})")
-                            << R"([{"start":"2025-01-01 10:00:00","title":"News"}] source=m3u_mock)" << "";
-    QTest::newRow("epg no programs no source") << "fetchLiveEpg" << 200 << json << QByteArray(R"({"success":true})") << "[] source=" << "";
-    QTest::newRow("epg numeric source") << "fetchLiveEpg" << 200 << json << QByteArray(R"({"success":true,"programs":null,"source":7})") << "[] source=7" << "";
-    QTest::newRow("epg item not object") << "fetchLiveEpg" << 200 << json << QByteArray(R"({"success":true,"programs":["x"],"source":"s"})") << "[] source=" << "Fetch EPG error: ";
-    QTest::newRow("epg not a list") << "fetchLiveEpg" << 200 << json << QByteArray(R"({"success":true,"programs":"x"})") << "[] source=" << "Fetch EPG error: ";
-    QTest::newRow("vod ok") << "fetchVodInfo" << 200 << json << QByteArray(R"({"success":true,"info":{"plot":"P"}})")
-                            << R"({"info":{"plot":"P"},"success":true})" << "";
-    QTest::newRow("vod HTML") << "fetchVodInfo" << 200 << html << htmlBody << "nothing" << "Fetch VOD info error: ";
-    QTest::newRow("series ok") << "fetchSeriesInfo" << 200 << json << QByteArray(R"({"success":true,"episodes":[]})")
-                               << R"({"episodes":[],"success":true})" << "";
-    QTest::newRow("series not JSON") << "fetchSeriesInfo" << 200 << json << QByteArray("oops") << "nothing" << "Fetch series info error: ";
-    QTest::newRow("playlists ok") << "fetchPlaylistsFull" << 200 << json
-                                  << QByteArray(R"({"success":true,"playlists":[{"id":1,"name":"A","type":"xtream","is_active":1}]})")
-                                  << R"([{"id":1,"is_active":1,"name":"A","type":"xtream"}])" << "";
-    QTest::newRow("playlists missing") << "fetchPlaylistsFull" << 200 << json << QByteArray(R"({"success":true})") << "[]" << "";
-    QTest::newRow("playlists wrong type") << "fetchPlaylistsFull" << 200 << json << QByteArray(R"({"success":true,"playlists":5})") << "[]" << "Fetch playlists full error: ";
-    QTest::newRow("announcement ok") << "fetchActiveAnnouncement" << 200 << json
-                                     << QByteArray(R"({"success":true,"data":{"id":4,"title":"T","extra":true}})")
-                                     << R"({"extra":true,"id":4,"title":"T"})" << "";
-    QTest::newRow("announcement data null") << "fetchActiveAnnouncement" << 200 << json << QByteArray(R"({"success":true,"data":null})") << "nothing" << "";
-    QTest::newRow("announcement data missing") << "fetchActiveAnnouncement" << 200 << json << QByteArray(R"({"success":true})") << "nothing" << "";
-    QTest::newRow("announcement data not object") << "fetchActiveAnnouncement" << 200 << json << QByteArray(R"({"success":true,"data":[1]})") << "nothing" << "Fetch announcement error: ";
-    QTest::newRow("announcement 503") << "fetchActiveAnnouncement" << 503 << json << QByteArray(R"({"success":true,"data":{"id":1}})") << "nothing" << "";
+                               << R"({"device":{"x":1},"success":true})"
+                               << "";
+    QTest::newRow("config success false")
+        << "fetchConfig" << 200 << json << QByteArray(R"({"success":false})") << "nothing"
+        << "";
+    QTest::newRow("config success text")
+        << "fetchConfig" << 200 << json << QByteArray(R"({"success":"true"})") << "nothing"
+        << "";
+    QTest::newRow("config 500") << "fetchConfig" << 500 << json << QByteArray(R"({"success":true})")
+                                << "nothing"
+                                << "";
+    QTest::newRow("config HTML") << "fetchConfig" << 200 << html << htmlBody << "nothing"
+                                 << "Fetch config error: ";
+    QTest::newRow("config array") << "fetchConfig" << 200 << json << QByteArray("[1]") << "nothing"
+                                  << "Fetch config error: ";
+    QTest::newRow("channels ok keep fields")
+        << "fetchChannels" << 200 << json
+        << QByteArray(
+               R"({"success":true,"channels":[{"name":"A","contentType":"live","x-extra":[1,2]}]})")
+        << R"([{"contentType":"live","name":"A","x-extra":[1,2]}])"
+        << "";
+    QTest::newRow("channels missing list")
+        << "fetchChannels" << 200 << json << QByteArray(R"({"success":true})") << "[]"
+        << "";
+    QTest::newRow("channels null list") << "fetchChannels" << 200 << json
+                                        << QByteArray(R"({"success":true,"channels":null})") << "[]"
+                                        << "";
+    QTest::newRow("channels success false")
+        << "fetchChannels" << 200 << json << QByteArray(R"({"success":false,"channels":[{}]})")
+        << "[]"
+        << "";
+    QTest::newRow("channels not a list")
+        << "fetchChannels" << 200 << json << QByteArray(R"({"success":true,"channels":{"a":1}})")
+        << "[]"
+        << "Fetch channels error: ";
+    QTest::newRow("channels item not object")
+        << "fetchChannels" << 200 << json << QByteArray(R"({"success":true,"channels":[{},3]})")
+        << "[]"
+        << "Fetch channels error: ";
+    QTest::newRow("channels not JSON")
+        << "fetchChannels" << 200 << json << QByteArray("{\"success\":tru") << "[]"
+        << "Fetch channels error: ";
+    QTest::newRow("channels invalid UTF-8")
+        << "fetchChannels" << 200 << json
+        << QByteArray("{\"success\":true,\"channels\":[{\"name\":\"\xff\"}]}") << "[]"
+        << "Fetch channels error: ";
+    QTest::newRow("channels Latin-1")
+        << "fetchChannels" << 200 << QByteArray("text/plain")
+        << QByteArray("{\"success\":true,\"channels\":[{\"name\":\"Caf\xe9\"}]}")
+        << R"([{"name":"Café"}])"
+        << "";
+    QTest::newRow("channels named charset")
+        << "fetchChannels" << 200 << QByteArray("application/json; charset=ISO-8859-1")
+        << QByteArray("{\"success\":true,\"channels\":[{\"name\":\"\xc4\"}]}")
+        << R"([{"name":"Ä"}])"
+        << "";
+    QTest::newRow("channels 404") << "fetchChannels" << 404 << html << htmlBody << "[]"
+                                  << "";
+    QTest::newRow("epg ok")
+        << "fetchLiveEpg" << 200 << json
+        << QByteArray(
+               R"({"success":true,"programs":[{"title":"News","start":"2025-01-01 10:00:00"}],"source":"m3u_mock"})")
+        << R"([{"start":"2025-01-01 10:00:00","title":"News"}] source=m3u_mock)"
+        << "";
+    QTest::newRow("epg no programs no source")
+        << "fetchLiveEpg" << 200 << json << QByteArray(R"({"success":true})") << "[] source="
+        << "";
+    QTest::newRow("epg numeric source")
+        << "fetchLiveEpg" << 200 << json
+        << QByteArray(R"({"success":true,"programs":null,"source":7})") << "[] source=7"
+        << "";
+    QTest::newRow("epg item not object")
+        << "fetchLiveEpg" << 200 << json
+        << QByteArray(R"({"success":true,"programs":["x"],"source":"s"})") << "[] source="
+        << "Fetch EPG error: ";
+    QTest::newRow("epg not a list")
+        << "fetchLiveEpg" << 200 << json << QByteArray(R"({"success":true,"programs":"x"})")
+        << "[] source="
+        << "Fetch EPG error: ";
+    QTest::newRow("vod ok") << "fetchVodInfo" << 200 << json
+                            << QByteArray(R"({"success":true,"info":{"plot":"P"}})")
+                            << R"({"info":{"plot":"P"},"success":true})"
+                            << "";
+    QTest::newRow("vod HTML") << "fetchVodInfo" << 200 << html << htmlBody << "nothing"
+                              << "Fetch VOD info error: ";
+    QTest::newRow("series ok") << "fetchSeriesInfo" << 200 << json
+                               << QByteArray(R"({"success":true,"episodes":[]})")
+                               << R"({"episodes":[],"success":true})"
+                               << "";
+    QTest::newRow("series not JSON")
+        << "fetchSeriesInfo" << 200 << json << QByteArray("oops") << "nothing"
+        << "Fetch series info error: ";
+    QTest::newRow("playlists ok")
+        << "fetchPlaylistsFull" << 200 << json
+        << QByteArray(
+               R"({"success":true,"playlists":[{"id":1,"name":"A","type":"xtream","is_active":1}]})")
+        << R"([{"id":1,"is_active":1,"name":"A","type":"xtream"}])"
+        << "";
+    QTest::newRow("playlists missing")
+        << "fetchPlaylistsFull" << 200 << json << QByteArray(R"({"success":true})") << "[]"
+        << "";
+    QTest::newRow("playlists wrong type") << "fetchPlaylistsFull" << 200 << json
+                                          << QByteArray(R"({"success":true,"playlists":5})") << "[]"
+                                          << "Fetch playlists full error: ";
+    QTest::newRow("announcement ok")
+        << "fetchActiveAnnouncement" << 200 << json
+        << QByteArray(R"({"success":true,"data":{"id":4,"title":"T","extra":true}})")
+        << R"({"extra":true,"id":4,"title":"T"})"
+        << "";
+    QTest::newRow("announcement data null")
+        << "fetchActiveAnnouncement" << 200 << json << QByteArray(R"({"success":true,"data":null})")
+        << "nothing"
+        << "";
+    QTest::newRow("announcement data missing") << "fetchActiveAnnouncement" << 200 << json
+                                               << QByteArray(R"({"success":true})") << "nothing"
+                                               << "";
+    QTest::newRow("announcement data not object")
+        << "fetchActiveAnnouncement" << 200 << json << QByteArray(R"({"success":true,"data":[1]})")
+        << "nothing"
+        << "Fetch announcement error: ";
+    QTest::newRow("announcement 503")
+        << "fetchActiveAnnouncement" << 503 << json
+        << QByteArray(R"({"success":true,"data":{"id":1}})") << "nothing"
+        << "";
 
     // Account operations read the body before the status.
-    QTest::newRow("add ok") << "addPlaylist" << 200 << json << QByteArray(R"({"success":true,"id":9})") << R"({"success":true})" << "";
-    QTest::newRow("add 422 message") << "addPlaylist" << 422 << json << QByteArray(R"({"success":false,"message":"The m3u url field is required."})")
-                                     << R"({"message":"The m3u url field is required.","success":false})" << "";
-    QTest::newRow("add 200 refused without message") << "addPlaylist" << 200 << json << QByteArray(R"({"success":false})")
-                                                     << R"({"message":"فشل إضافة قائمة التشغيل","success":false})" << "";
-    QTest::newRow("add HTML") << "addPlaylist" << 500 << html << htmlBody
-                              << R"({"message":"خطأ في الاتصال: Invalid JSON at offset 1: illegal value","success":false})" << "";
-    QTest::newRow("delete ok") << "deletePlaylist" << 200 << json << QByteArray(R"({"success":true})") << "1" << "";
-    QTest::newRow("delete 200 refused") << "deletePlaylist" << 200 << json << QByteArray(R"({"success":false})") << "0" << "";
-    QTest::newRow("delete 404 JSON") << "deletePlaylist" << 404 << json << QByteArray(R"({"success":false,"message":"gone"})") << "0" << "";
-    QTest::newRow("delete 404 HTML") << "deletePlaylist" << 404 << html << htmlBody << "0" << "Delete playlist error: ";
-    QTest::newRow("qr ok") << "getQrLoginUrl" << 200 << json
-                           << QByteArray(R"({"success":true,"login_url":"https://panel.example/l/abc","expires_in":300})")
-                           << R"({"expires_in":300,"login_url":"https://panel.example/l/abc","success":true})" << "";
-    QTest::newRow("qr 401 message") << "getQrLoginUrl" << 401 << json << QByteArray(R"({"message":"Unauthenticated."})")
-                                    << R"({"message":"Unauthenticated.","success":false})" << "";
-    QTest::newRow("qr refused without message") << "getQrLoginUrl" << 200 << json << QByteArray(R"({"success":false})")
-                                                << R"({"message":"Failed to generate QR login","success":false})" << "";
-    QTest::newRow("qr not JSON") << "getQrLoginUrl" << 200 << json << QByteArray("nope")
-                                 << R"({"message":"تعذر الاتصال بالسيرفر: Invalid JSON at offset 1: illegal value","success":false})" << "";
+    QTest::newRow("add ok") << "addPlaylist" << 200 << json
+                            << QByteArray(R"({"success":true,"id":9})") << R"({"success":true})"
+                            << "";
+    QTest::newRow("add 422 message")
+        << "addPlaylist" << 422 << json
+        << QByteArray(R"({"success":false,"message":"The m3u url field is required."})")
+        << R"({"message":"The m3u url field is required.","success":false})"
+        << "";
+    QTest::newRow("add 200 refused without message")
+        << "addPlaylist" << 200 << json << QByteArray(R"({"success":false})")
+        << R"({"message":"فشل إضافة قائمة التشغيل","success":false})"
+        << "";
+    QTest::newRow("add HTML")
+        << "addPlaylist" << 500 << html << htmlBody
+        << R"({"message":"خطأ في الاتصال: Invalid JSON at offset 1: illegal value","success":false})"
+        << "";
+    QTest::newRow("delete ok") << "deletePlaylist" << 200 << json
+                               << QByteArray(R"({"success":true})") << "1"
+                               << "";
+    QTest::newRow("delete 200 refused")
+        << "deletePlaylist" << 200 << json << QByteArray(R"({"success":false})") << "0"
+        << "";
+    QTest::newRow("delete 404 JSON") << "deletePlaylist" << 404 << json
+                                     << QByteArray(R"({"success":false,"message":"gone"})") << "0"
+                                     << "";
+    QTest::newRow("delete 404 HTML") << "deletePlaylist" << 404 << html << htmlBody << "0"
+                                     << "Delete playlist error: ";
+    QTest::newRow("qr ok")
+        << "getQrLoginUrl" << 200 << json
+        << QByteArray(
+               R"({"success":true,"login_url":"https://panel.example/l/abc","expires_in":300})")
+        << R"({"expires_in":300,"login_url":"https://panel.example/l/abc","success":true})"
+        << "";
+    QTest::newRow("qr 401 message")
+        << "getQrLoginUrl" << 401 << json << QByteArray(R"({"message":"Unauthenticated."})")
+        << R"({"message":"Unauthenticated.","success":false})"
+        << "";
+    QTest::newRow("qr refused without message")
+        << "getQrLoginUrl" << 200 << json << QByteArray(R"({"success":false})")
+        << R"({"message":"Failed to generate QR login","success":false})"
+        << "";
+    QTest::newRow("qr not JSON")
+        << "getQrLoginUrl" << 200 << json << QByteArray("nope")
+        << R"({"message":"تعذر الاتصال بالسيرفر: Invalid JSON at offset 1: illegal value","success":false})"
+        << "";
 }
 
 void TestApiServiceEndpoints::results()
@@ -377,8 +515,13 @@ void TestApiServiceEndpoints::timeLimits_data()
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("console");
     QTest::addColumn<int>("limitMs");
-    QTest::newRow("epg 8 s") << "fetchLiveEpg" << "[] source=" << "Fetch EPG error: No reply within 8000 ms" << 8000;
-    QTest::newRow("announcement 5 s") << "fetchActiveAnnouncement" << "nothing" << "Fetch announcement error: No reply within 5000 ms" << 5000;
+    QTest::newRow("epg 8 s") << "fetchLiveEpg"
+                             << "[] source="
+                             << "Fetch EPG error: No reply within 8000 ms" << 8000;
+    QTest::newRow("announcement 5 s")
+        << "fetchActiveAnnouncement"
+        << "nothing"
+        << "Fetch announcement error: No reply within 5000 ms" << 5000;
 }
 
 void TestApiServiceEndpoints::timeLimits()
@@ -396,7 +539,8 @@ void TestApiServiceEndpoints::timeLimits()
     elapsed.start();
     QCOMPARE(operations().value(operation)(), result);
     // Timers may fire a little early; the upper bound tells the limit from the 10 s connect limit.
-    QVERIFY2(elapsed.elapsed() >= limitMs * 95 / 100, qPrintable(QString::number(elapsed.elapsed())));
+    QVERIFY2(elapsed.elapsed() >= limitMs * 95 / 100,
+             qPrintable(QString::number(elapsed.elapsed())));
     QVERIFY2(elapsed.elapsed() < 9500, qPrintable(QString::number(elapsed.elapsed())));
     QCOMPARE(g_console, QStringList({console}));
 }
@@ -406,11 +550,21 @@ void TestApiServiceEndpoints::unreachableService_data()
     QTest::addColumn<QString>("operation");
     QTest::addColumn<QString>("result");
     QTest::addColumn<QString>("console");
-    QTest::newRow("config") << "fetchConfig" << "nothing" << "Fetch config error: ";
-    QTest::newRow("channels") << "fetchChannels" << "[]" << "Fetch channels error: ";
-    QTest::newRow("delete") << "deletePlaylist" << "0" << "Delete playlist error: ";
-    QTest::newRow("add") << "addPlaylist" << "" << "";
-    QTest::newRow("qr") << "getQrLoginUrl" << "" << "";
+    QTest::newRow("config") << "fetchConfig"
+                            << "nothing"
+                            << "Fetch config error: ";
+    QTest::newRow("channels") << "fetchChannels"
+                              << "[]"
+                              << "Fetch channels error: ";
+    QTest::newRow("delete") << "deletePlaylist"
+                            << "0"
+                            << "Delete playlist error: ";
+    QTest::newRow("add") << "addPlaylist"
+                         << ""
+                         << "";
+    QTest::newRow("qr") << "getQrLoginUrl"
+                        << ""
+                        << "";
 }
 
 void TestApiServiceEndpoints::unreachableService()
@@ -426,8 +580,9 @@ void TestApiServiceEndpoints::unreachableService()
     if (result.isEmpty()) {
         const QJsonObject map = QJsonDocument::fromJson(actual.toUtf8()).object();
         QCOMPARE(map.value("success"), QJsonValue(false));
-        const QString prefix = operation == "addPlaylist" ? QString::fromUtf8(ApiService::kAddPlaylistConnectionPrefix)
-                                                          : QString::fromUtf8(ApiService::kConnectionFailurePrefix);
+        const QString prefix = operation == "addPlaylist"
+                                   ? QString::fromUtf8(ApiService::kAddPlaylistConnectionPrefix)
+                                   : QString::fromUtf8(ApiService::kConnectionFailurePrefix);
         QVERIFY2(map.value("message").toString().startsWith(prefix), qPrintable(actual));
         QCOMPARE(g_console, QStringList());
     } else {
@@ -441,7 +596,8 @@ void TestApiServiceEndpoints::tokenIsReadForEachCall()
 {
     m_service->on("GET", "/api/v1/playlists", reply(200, R"({"success":true})"));
     QCoro::waitFor(ApiService::fetchPlaylistsFull());
-    QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, "second"));
+    QCoro::waitFor(
+        PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, "second"));
     QCoro::waitFor(ApiService::fetchPlaylistsFull());
     QCOMPARE(m_service->requests().at(0).header("Authorization"), "Bearer " + kToken.toUtf8());
     QCOMPARE(m_service->requests().at(1).header("Authorization"), QByteArray("Bearer second"));
@@ -452,14 +608,21 @@ void TestApiServiceEndpoints::channelCountsFollowContentType_data()
     QTest::addColumn<QByteArray>("channels");
     QTest::addColumn<QList<int>>("counts");
 
-    QTest::newRow("each kind") << QByteArray(R"([{"contentType":"live"},{"contentType":"movie"},{"contentType":"series"},{"contentType":"live"}])")
-                               << QList<int>{2, 1, 1};
-    QTest::newRow("exact text only") << QByteArray(R"([{"contentType":"Live"},{"contentType":" movie"},{"contentType":"seriess"},{"contentType":""}])")
-                                     << QList<int>{0, 0, 0};
-    QTest::newRow("not a string") << QByteArray(R"([{"contentType":1},{"contentType":null},{"contentType":["live"]},{"contentType":{"live":true}}])")
-                                  << QList<int>{0, 0, 0};
-    QTest::newRow("absent or elsewhere") << QByteArray(R"([{},{"type":"live"},{"name":"live","tvg":{"contentType":"live"}}])")
-                                         << QList<int>{0, 0, 0};
+    QTest::newRow("each kind")
+        << QByteArray(
+               R"([{"contentType":"live"},{"contentType":"movie"},{"contentType":"series"},{"contentType":"live"}])")
+        << QList<int>{2, 1, 1};
+    QTest::newRow("exact text only")
+        << QByteArray(
+               R"([{"contentType":"Live"},{"contentType":" movie"},{"contentType":"seriess"},{"contentType":""}])")
+        << QList<int>{0, 0, 0};
+    QTest::newRow("not a string")
+        << QByteArray(
+               R"([{"contentType":1},{"contentType":null},{"contentType":["live"]},{"contentType":{"live":true}}])")
+        << QList<int>{0, 0, 0};
+    QTest::newRow("absent or elsewhere")
+        << QByteArray(R"([{},{"type":"live"},{"name":"live","tvg":{"contentType":"live"}}])")
+        << QList<int>{0, 0, 0};
     QTest::newRow("empty list") << QByteArray("[]") << QList<int>{0, 0, 0};
 }
 
@@ -469,8 +632,10 @@ void TestApiServiceEndpoints::channelCountsFollowContentType()
     QFETCH(QByteArray, channels);
     QFETCH(QList<int>, counts);
     const QJsonArray list = QJsonDocument::fromJson(channels).array();
-    const ChannelCatalog catalog = ApiService::readChannels(QJsonObject{{"success", true}, {"channels", list}});
-    QCOMPARE((QList<int>{catalog.counts.live, catalog.counts.movie, catalog.counts.series}), counts);
+    const ChannelCatalog catalog =
+        ApiService::readChannels(QJsonObject{{"success", true}, {"channels", list}});
+    QCOMPARE((QList<int>{catalog.counts.live, catalog.counts.movie, catalog.counts.series}),
+             counts);
     QCOMPARE(catalog.entries.size(), list.size());
 }
 
@@ -483,7 +648,8 @@ void TestApiServiceEndpoints::largeChannelListKeepsEveryField()
         channels << QJsonObject{{"name", QStringLiteral("Канал %1").arg(i)},
                                 {"contentType", i % 3 == 0 ? "movie" : "live"},
                                 {"tvg", QJsonObject{{"id", i}}}};
-    const QByteArray body = QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}}).toJson(QJsonDocument::Compact);
+    const QByteArray body = QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}})
+                                .toJson(QJsonDocument::Compact);
     QVERIFY(body.size() > 1024 * 1024);
     m_service->on("GET", "/api/v1/web-player/playlist/12/channels", reply(200, body));
 

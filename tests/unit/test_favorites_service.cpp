@@ -6,7 +6,6 @@
 #include <QJsonDocument>
 #include <QThread>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -15,7 +14,8 @@ using Steps = QList<std::pair<QString, QString>>;
 
 ChannelEntry entry(const QString &url, const QString &name)
 {
-    return {{"url", url}, {"name", name}, {"logo", ""}, {"category", "News"}, {"contentType", "live"}, {"x-extra", 5}};
+    return {{"url", url},         {"name", name},          {"logo", ""},
+            {"category", "News"}, {"contentType", "live"}, {"x-extra", 5}};
 }
 
 QStringList namesOf(const ChannelList &list)
@@ -69,11 +69,16 @@ void TestFavoritesService::toggles_data()
     QTest::addColumn<Steps>("steps");
     QTest::addColumn<QStringList>("names");
     QTest::newRow("never toggled") << Steps{} << QStringList();
-    QTest::newRow("add keeps order") << Steps{{"a", "A"}, {"b", "B"}, {"c", "C"}} << QStringList({"A", "B", "C"});
-    QTest::newRow("twice restores") << Steps{{"a", "A"}, {"b", "B"}, {"b", "B"}} << QStringList({"A"});
-    QTest::newRow("same url other name removes") << Steps{{"a", "A"}, {"b", "B"}, {"a", "Renamed"}} << QStringList({"B"});
-    QTest::newRow("same name other url adds") << Steps{{"a", "A"}, {"b", "A"}} << QStringList({"A", "A"});
-    QTest::newRow("removed then added goes last") << Steps{{"a", "A"}, {"b", "B"}, {"a", "A"}, {"a", "A"}} << QStringList({"B", "A"});
+    QTest::newRow("add keeps order")
+        << Steps{{"a", "A"}, {"b", "B"}, {"c", "C"}} << QStringList({"A", "B", "C"});
+    QTest::newRow("twice restores")
+        << Steps{{"a", "A"}, {"b", "B"}, {"b", "B"}} << QStringList({"A"});
+    QTest::newRow("same url other name removes")
+        << Steps{{"a", "A"}, {"b", "B"}, {"a", "Renamed"}} << QStringList({"B"});
+    QTest::newRow("same name other url adds")
+        << Steps{{"a", "A"}, {"b", "A"}} << QStringList({"A", "A"});
+    QTest::newRow("removed then added goes last")
+        << Steps{{"a", "A"}, {"b", "B"}, {"a", "A"}, {"a", "A"}} << QStringList({"B", "A"});
 }
 
 void TestFavoritesService::toggles()
@@ -87,7 +92,8 @@ void TestFavoritesService::toggles()
 
 void TestFavoritesService::entriesKeepEveryField()
 {
-    const ChannelEntry series{{"name", "S"}, {"url", ""}, {"id", 77}, {"contentType", "series"}, {"plot", "p"}};
+    const ChannelEntry series{
+        {"name", "S"}, {"url", ""}, {"id", 77}, {"contentType", "series"}, {"plot", "p"}};
     FavoritesService::toggleFavorite(12, series);
     QCOMPARE(FavoritesService::getFavorites(12), ChannelList({series}));
     // Entries without "url" are the same favourite.

@@ -3,7 +3,6 @@
 #include "support/test_profile.h"
 
 #include <QtTest>
-
 #include <memory>
 
 // The movie details against a fake service, and which trailer addresses may be opened.
@@ -49,13 +48,15 @@ void TestMovieDetailScreenState::details_data()
     QTest::addColumn<bool>("trailer");
     QTest::newRow("full details")
         << 200
-        << QByteArray(R"({"success":true,"info":{"cover":"http://c/cover.jpg","plot":"P","cast":"C","genre":"Drama",
+        << QByteArray(
+               R"({"success":true,"info":{"cover":"http://c/cover.jpg","plot":"P","cast":"C","genre":"Drama",
                        "releaseDate":"2020","rating":"0","duration":"01:40:00","youtubeTrailer":"abc"}})")
         << "http://c/cover.jpg" << QStringList{"Drama", "2020", "⭐ 0", "01:40:00"} << "P" << true;
     QTest::newRow("empty cover uses the logo")
-        << 200 << QByteArray(R"({"success":true,"info":{"cover":"","genre":"Drama"}})") << "http://l/logo.png"
-        << QStringList{"Drama"} << "" << false;
-    QTest::newRow("failed request") << 500 << QByteArray("{}") << "http://l/logo.png" << QStringList{} << "" << false;
+        << 200 << QByteArray(R"({"success":true,"info":{"cover":"","genre":"Drama"}})")
+        << "http://l/logo.png" << QStringList{"Drama"} << "" << false;
+    QTest::newRow("failed request")
+        << 500 << QByteArray("{}") << "http://l/logo.png" << QStringList{} << "" << false;
 }
 
 void TestMovieDetailScreenState::details()
@@ -66,7 +67,8 @@ void TestMovieDetailScreenState::details()
     QFETCH(QStringList, facts);
     QFETCH(QString, plot);
     QFETCH(bool, trailer);
-    m_service->on("GET", "/api/v1/web-player/playlist/3/movie/m%2F1/info", FakeService::json(status, reply));
+    m_service->on("GET", "/api/v1/web-player/playlist/3/movie/m%2F1/info",
+                  FakeService::json(status, reply));
     MovieDetailScreenState state;
     state.setItem({{"id", "m/1"}, {"name", "Film"}, {"logo", "http://l/logo.png"}});
     state.setPlaylistId(3);
@@ -111,15 +113,24 @@ void TestMovieDetailScreenState::trailerAddress_data()
 {
     QTest::addColumn<QString>("trailer");
     QTest::addColumn<QString>("address");
-    QTest::newRow("identifier") << "dQw4w9WgXcQ" << "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
-    QTest::newRow("identifier cannot add parameters") << "a&list=b" << "https://www.youtube.com/watch?v=a%26list%3Db";
-    QTest::newRow("full address unchanged") << "https://youtu.be/xyz?t=3" << "https://youtu.be/xyz?t=3";
-    QTest::newRow("http address") << "http://example.org/t" << "http://example.org/t";
-    QTest::newRow("http-looking other scheme refused") << "httpx://example.org/t" << "";
-    QTest::newRow("http without host refused") << "http:/etc/passwd" << "";
-    QTest::newRow("file address becomes an identifier") << "file:///etc/passwd"
-                                                        << "https://www.youtube.com/watch?v=file%3A%2F%2F%2Fetc%2Fpasswd";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("identifier") << "dQw4w9WgXcQ"
+                                << "https://www.youtube.com/watch?v=dQw4w9WgXcQ";
+    QTest::newRow("identifier cannot add parameters")
+        << "a&list=b"
+        << "https://www.youtube.com/watch?v=a%26list%3Db";
+    QTest::newRow("full address unchanged") << "https://youtu.be/xyz?t=3"
+                                            << "https://youtu.be/xyz?t=3";
+    QTest::newRow("http address") << "http://example.org/t"
+                                  << "http://example.org/t";
+    QTest::newRow("http-looking other scheme refused") << "httpx://example.org/t"
+                                                       << "";
+    QTest::newRow("http without host refused") << "http:/etc/passwd"
+                                               << "";
+    QTest::newRow("file address becomes an identifier")
+        << "file:///etc/passwd"
+        << "https://www.youtube.com/watch?v=file%3A%2F%2F%2Fetc%2Fpasswd";
+    QTest::newRow("empty") << ""
+                           << "";
 }
 
 void TestMovieDetailScreenState::trailerAddress()

@@ -12,7 +12,6 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 #include <QtTest>
-
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -21,7 +20,8 @@ namespace {
 
 constexpr qint64 kPlaylist = 7;
 
-ChannelEntry entry(const QString &name, const QString &type, const QString &category, const QString &url)
+ChannelEntry entry(const QString &name, const QString &type, const QString &category,
+                   const QString &url)
 {
     ChannelEntry e{{"name", name}, {"contentType", type}, {"url", url}, {"logo", ""}};
     if (!category.isNull())
@@ -32,11 +32,16 @@ ChannelEntry entry(const QString &name, const QString &type, const QString &cate
 // A small playlist of every kind, in the service's order.
 ChannelList catalogue()
 {
-    return {entry("BBC News", "live", "News", "u1"),     entry("Tides S01 E01", "series", "Drama", "s1"),
-            entry("alpha sport", "live", "Sport", "u2"), entry("Matrix", "movie", "Action", "m1"),
-            entry("CNN", "live", "News", "u3"),          entry("Tides S01 E02", "series", "Drama", "s2"),
-            entry("Zed Music", "live", QString(), "u4"), entry("avatar", "movie", "SciFi", "m2"),
-            entry("no url live", "live", "Sport", ""),   entry("Coast S01E01", "series", "Crime", "s3")};
+    return {entry("BBC News", "live", "News", "u1"),
+            entry("Tides S01 E01", "series", "Drama", "s1"),
+            entry("alpha sport", "live", "Sport", "u2"),
+            entry("Matrix", "movie", "Action", "m1"),
+            entry("CNN", "live", "News", "u3"),
+            entry("Tides S01 E02", "series", "Drama", "s2"),
+            entry("Zed Music", "live", QString(), "u4"),
+            entry("avatar", "movie", "SciFi", "m2"),
+            entry("no url live", "live", "Sport", ""),
+            entry("Coast S01E01", "series", "Crime", "s3")};
 }
 
 // `count` live channels named "<prefix> <n>".
@@ -44,7 +49,8 @@ ChannelList liveChannels(const QString &prefix, int count)
 {
     ChannelList channels;
     for (int i = 0; i < count; ++i)
-        channels << entry(prefix + " " + QString::number(i), "live", "Cat", "u" + QString::number(i));
+        channels << entry(prefix + " " + QString::number(i), "live", "Cat",
+                          "u" + QString::number(i));
     return channels;
 }
 
@@ -69,7 +75,8 @@ QStringList rowsOf(CategoryListModel &model)
     for (int row = 0; row < model.rowCount(); ++row) {
         const QModelIndex index = model.index(row);
         const int count = model.data(index, CategoryListModel::CountRole).toInt();
-        rows << model.data(index, CategoryListModel::KeyRole).toString() + (count >= 0 ? ":" + QString::number(count) : "");
+        rows << model.data(index, CategoryListModel::KeyRole).toString() +
+                    (count >= 0 ? ":" + QString::number(count) : "");
     }
     return rows;
 }
@@ -126,7 +133,8 @@ private slots:
     void indexesEqualDefinitions();
 
 private:
-    std::unique_ptr<PlaylistScreenState> openBrowser(const QString &tab, const QString &sortOrder = "default");
+    std::unique_ptr<PlaylistScreenState> openBrowser(const QString &tab,
+                                                     const QString &sortOrder = "default");
 
     std::unique_ptr<TestProfile> m_profile;
     std::unique_ptr<FakeService> m_service;
@@ -145,7 +153,8 @@ void TestPlaylistScreenState::cleanup()
     m_profile.reset();
 }
 
-std::unique_ptr<PlaylistScreenState> TestPlaylistScreenState::openBrowser(const QString &tab, const QString &sortOrder)
+std::unique_ptr<PlaylistScreenState> TestPlaylistScreenState::openBrowser(const QString &tab,
+                                                                          const QString &sortOrder)
 {
     ContentPrefsService::setSortOrder(sortOrder);
     auto state = std::make_unique<PlaylistScreenState>();
@@ -193,22 +202,29 @@ void TestPlaylistScreenState::categoryPage_data()
     QTest::addColumn<bool>("continueWatching");
     QTest::addColumn<QStringList>("rows");
     QTest::newRow("live, provider order")
-        << "live" << "default" << true
-        << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0", "News:2", "Sport:2", "General:1"};
+        << "live"
+        << "default" << true << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0",
+                                            "News:2",    "Sport:2",      "General:1"};
     QTest::newRow("live, by name: first occurrence in sorted list")
-        << "live" << "name_asc" << true
-        << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0", "Sport:2", "News:2", "General:1"};
+        << "live"
+        << "name_asc" << true << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0",
+                                             "Sport:2",   "News:2",       "General:1"};
     QTest::newRow("live, newest first")
-        << "live" << "added_desc" << true
-        << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0", "Sport:2", "General:1", "News:2"};
-    QTest::newRow("continue watching off") << "movie" << "default" << false
-                                           << QStringList{"__ALL__:2", "__FAVORITES__:0", "Action:1", "SciFi:1"};
+        << "live"
+        << "added_desc" << true << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0",
+                                               "Sport:2",   "General:1",    "News:2"};
+    QTest::newRow("continue watching off")
+        << "movie"
+        << "default" << false << QStringList{"__ALL__:2", "__FAVORITES__:0", "Action:1", "SciFi:1"};
     QTest::newRow("series counts episodes, not series")
-        << "series" << "default" << true
+        << "series"
+        << "default" << true
         << QStringList{"__ALL__:3", "__CONTINUE__", "__FAVORITES__:0", "Drama:2", "Crime:1"};
-    QTest::newRow("favourites tab without favourites") << "fav" << "default" << true << QStringList{};
+    QTest::newRow("favourites tab without favourites") << "fav"
+                                                       << "default" << true << QStringList{};
     QTest::newRow("unknown tab keeps pinned rows at 0")
-        << "radio" << "default" << true << QStringList{"__ALL__:0", "__CONTINUE__", "__FAVORITES__:0"};
+        << "radio"
+        << "default" << true << QStringList{"__ALL__:0", "__CONTINUE__", "__FAVORITES__:0"};
 }
 
 void TestPlaylistScreenState::categoryPage()
@@ -226,9 +242,9 @@ void TestPlaylistScreenState::categoryPage()
 void TestPlaylistScreenState::favoritesCountsFollowTheStore()
 {
     auto state = openBrowser("live");
-    state->toggleFavorite(catalogue().at(0));  // live
-    state->toggleFavorite(catalogue().at(3));  // movie
-    state->toggleFavorite(catalogue().at(4));  // live
+    state->toggleFavorite(catalogue().at(0)); // live
+    state->toggleFavorite(catalogue().at(3)); // movie
+    state->toggleFavorite(catalogue().at(4)); // live
     QCOMPARE(FavoritesService::getFavorites(kPlaylist).size(), 3);
     QVERIFY(state->isFavorite("u1"));
     QVERIFY(!state->isFavorite("u2"));
@@ -255,13 +271,25 @@ void TestPlaylistScreenState::visibleListPerLevel_data()
     QTest::addColumn<QString>("tab");
     QTest::addColumn<QString>("category");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("categories level: whole tab") << "live" << "" << QStringList{"BBC News", "alpha sport", "CNN", "Zed Music", "no url live"};
-    QTest::newRow("All") << "live" << "__ALL__" << QStringList{"BBC News", "alpha sport", "CNN", "Zed Music", "no url live"};
-    QTest::newRow("Continue gives whole tab") << "live" << "__CONTINUE__" << QStringList{"BBC News", "alpha sport", "CNN", "Zed Music", "no url live"};
-    QTest::newRow("Favorites") << "live" << "__FAVORITES__" << QStringList{"CNN"};
-    QTest::newRow("one category") << "live" << "News" << QStringList{"BBC News", "CNN"};
-    QTest::newRow("entries without category") << "live" << "General" << QStringList{"Zed Music"};
-    QTest::newRow("category of another tab") << "movie" << "News" << QStringList{};
+    QTest::newRow("categories level: whole tab")
+        << "live"
+        << "" << QStringList{"BBC News", "alpha sport", "CNN", "Zed Music", "no url live"};
+    QTest::newRow("All") << "live"
+                         << "__ALL__"
+                         << QStringList{"BBC News", "alpha sport", "CNN", "Zed Music",
+                                        "no url live"};
+    QTest::newRow("Continue gives whole tab")
+        << "live"
+        << "__CONTINUE__"
+        << QStringList{"BBC News", "alpha sport", "CNN", "Zed Music", "no url live"};
+    QTest::newRow("Favorites") << "live"
+                               << "__FAVORITES__" << QStringList{"CNN"};
+    QTest::newRow("one category") << "live"
+                                  << "News" << QStringList{"BBC News", "CNN"};
+    QTest::newRow("entries without category") << "live"
+                                              << "General" << QStringList{"Zed Music"};
+    QTest::newRow("category of another tab") << "movie"
+                                             << "News" << QStringList{};
 }
 
 void TestPlaylistScreenState::visibleListPerLevel()
@@ -282,9 +310,16 @@ void TestPlaylistScreenState::itemPageShowsByTab_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<bool>("xtream");
-    QTest::newRow("live rows") << "live" << "list" << QStringList{"BBC News", "alpha sport", "CNN", "Zed Music", "no url live"} << false;
-    QTest::newRow("movie tiles") << "movie" << "movieGrid" << QStringList{"Matrix", "avatar"} << false;
-    QTest::newRow("episodes grouped into series") << "series" << "seriesGrid" << QStringList{"Tides", "Coast"} << false;
+    QTest::newRow("live rows") << "live"
+                               << "list"
+                               << QStringList{"BBC News", "alpha sport", "CNN", "Zed Music",
+                                              "no url live"}
+                               << false;
+    QTest::newRow("movie tiles") << "movie"
+                                 << "movieGrid" << QStringList{"Matrix", "avatar"} << false;
+    QTest::newRow("episodes grouped into series")
+        << "series"
+        << "seriesGrid" << QStringList{"Tides", "Coast"} << false;
 }
 
 void TestPlaylistScreenState::itemPageShowsByTab()
@@ -300,7 +335,10 @@ void TestPlaylistScreenState::itemPageShowsByTab()
     QCOMPARE(shownNames(*state->itemsModel()), names);
     QCOMPARE(state->seriesTilesXtream(), xtream);
     if (tab == "series") {
-        QCOMPARE(state->itemsModel()->data(state->itemsModel()->index(0), EntryListModel::EpisodeCountRole).toInt(), 2);
+        QCOMPARE(state->itemsModel()
+                     ->data(state->itemsModel()->index(0), EntryListModel::EpisodeCountRole)
+                     .toInt(),
+                 2);
         ChannelList series;
         for (const ChannelEntry &e : catalogue())
             if (e.value("contentType") == QJsonValue("series"))
@@ -314,13 +352,21 @@ void TestPlaylistScreenState::searchRules_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("level");
     QTest::addColumn<QStringList>("results");
-    QTest::newRow("spaces only stay on categories") << "   " << "categories" << QStringList{};
-    QTest::newRow("letter case ignored") << "bbc" << "search" << QStringList{"BBC News"};
-    QTest::newRow("upper-case query") << "CNN" << "search" << QStringList{"CNN"};
-    QTest::newRow("inside a name") << "s" << "search" << QStringList{"BBC News", "alpha sport", "Zed Music"};
-    QTest::newRow("trailing space is part of the query") << "news " << "search" << QStringList{};
-    QTest::newRow("leading space counts too") << " sport" << "search" << QStringList{"alpha sport"};
-    QTest::newRow("no match") << "qqq" << "search" << QStringList{};
+    QTest::newRow("spaces only stay on categories") << "   "
+                                                    << "categories" << QStringList{};
+    QTest::newRow("letter case ignored") << "bbc"
+                                         << "search" << QStringList{"BBC News"};
+    QTest::newRow("upper-case query") << "CNN"
+                                      << "search" << QStringList{"CNN"};
+    QTest::newRow("inside a name")
+        << "s"
+        << "search" << QStringList{"BBC News", "alpha sport", "Zed Music"};
+    QTest::newRow("trailing space is part of the query") << "news "
+                                                         << "search" << QStringList{};
+    QTest::newRow("leading space counts too") << " sport"
+                                              << "search" << QStringList{"alpha sport"};
+    QTest::newRow("no match") << "qqq"
+                              << "search" << QStringList{};
 }
 
 void TestPlaylistScreenState::searchRules()
@@ -347,10 +393,14 @@ void TestPlaylistScreenState::backNavigation_data()
     QTest::addColumn<QString>("from");
     QTest::addColumn<QString>("to");
     QTest::addColumn<bool>("closes");
-    QTest::newRow("categories closes the page") << "categories" << "categories" << true;
-    QTest::newRow("items to categories") << "items" << "categories" << false;
-    QTest::newRow("search to categories, search closed") << "search" << "categories" << false;
-    QTest::newRow("episodes to items") << "episodes" << "items" << false;
+    QTest::newRow("categories closes the page") << "categories"
+                                                << "categories" << true;
+    QTest::newRow("items to categories") << "items"
+                                         << "categories" << false;
+    QTest::newRow("search to categories, search closed") << "search"
+                                                         << "categories" << false;
+    QTest::newRow("episodes to items") << "episodes"
+                                       << "items" << false;
 }
 
 void TestPlaylistScreenState::backNavigation()
@@ -427,9 +477,12 @@ void TestPlaylistScreenState::playChannel_data()
     QTest::addColumn<bool>("emptySiblings");
     QTest::addColumn<QStringList>("siblingUrls");
     QTest::addColumn<int>("startIndex");
-    QTest::newRow("siblings of the category") << "News" << 1 << false << QStringList{"u1", "u3"} << 1;
-    QTest::newRow("entries without address dropped") << "Sport" << 0 << false << QStringList{"u2"} << 0;
-    QTest::newRow("whole tab from All") << "__ALL__" << 3 << false << QStringList{"u1", "u2", "u3", "u4"} << 3;
+    QTest::newRow("siblings of the category")
+        << "News" << 1 << false << QStringList{"u1", "u3"} << 1;
+    QTest::newRow("entries without address dropped")
+        << "Sport" << 0 << false << QStringList{"u2"} << 0;
+    QTest::newRow("whole tab from All")
+        << "__ALL__" << 3 << false << QStringList{"u1", "u2", "u3", "u4"} << 3;
     QTest::newRow("given empty list") << "News" << 1 << true << QStringList{} << 0;
 }
 
@@ -444,7 +497,8 @@ void TestPlaylistScreenState::playChannel()
     state->chooseCategory(category);
     QSignalSpy opened(state.get(), &PlaylistScreenState::playerRequested);
     const ChannelEntry entry = state->itemsModel()->entryAt(chosen);
-    state->playChannel(entry, emptySiblings ? std::optional<ChannelList>(ChannelList()) : std::nullopt);
+    state->playChannel(entry,
+                       emptySiblings ? std::optional<ChannelList>(ChannelList()) : std::nullopt);
     QCOMPARE(opened.size(), 1);
     const QVariantMap inputs = opened.first().first().toMap();
     QStringList urls;
@@ -483,7 +537,8 @@ void TestPlaylistScreenState::initialItemPlaysOnceWithTabAround()
     QVERIFY(!state.indexing());
     const QVariantMap inputs = opened.first().first().toMap();
     QCOMPARE(inputs.value("contentType").toString(), QString("movie"));
-    QCOMPARE(namesOf(inputs.value("channels").value<ChannelList>()), (QStringList{"avatar", "Matrix"}));
+    QCOMPARE(namesOf(inputs.value("channels").value<ChannelList>()),
+             (QStringList{"avatar", "Matrix"}));
     QCOMPARE(inputs.value("initialIndex").toInt(), 0);
     QTest::qWait(20);
     QCOMPARE(opened.size(), 1);
@@ -506,11 +561,14 @@ void TestPlaylistScreenState::continueWatchingPanel_data()
     QTest::addColumn<QString>("view");
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<QList<double>>("progress");
-    QTest::newRow("live: recently viewed rows") << "live" << "continueList" << QStringList{"CNN", "Old Channel"}
-                                                << QList<double>{0, 0};
-    QTest::newRow("movie: tiles with progress") << "movie" << "continueGrid" << QStringList{"Half Film", "Short Film"}
-                                                << QList<double>{0.5, 0.1};
-    QTest::newRow("series: nothing yet") << "series" << "continueGrid" << QStringList{} << QList<double>{};
+    QTest::newRow("live: recently viewed rows")
+        << "live"
+        << "continueList" << QStringList{"CNN", "Old Channel"} << QList<double>{0, 0};
+    QTest::newRow("movie: tiles with progress")
+        << "movie"
+        << "continueGrid" << QStringList{"Half Film", "Short Film"} << QList<double>{0.5, 0.1};
+    QTest::newRow("series: nothing yet") << "series"
+                                         << "continueGrid" << QStringList{} << QList<double>{};
 }
 
 void TestPlaylistScreenState::continueWatchingPanel()
@@ -522,16 +580,20 @@ void TestPlaylistScreenState::continueWatchingPanel()
     WatchProgressService::recordView("gone", "Misc", 99, std::nullopt, QString("Old Channel"));
     QTest::qWait(2);
     WatchProgressService::recordView("u3", "News", kPlaylist, std::nullopt, QString("CNN"));
-    WatchProgressService::saveProgress("f2", 10min, 100min, "movie", kPlaylist, std::nullopt, QString("Short Film"));
+    WatchProgressService::saveProgress("f2", 10min, 100min, "movie", kPlaylist, std::nullopt,
+                                       QString("Short Film"));
     QTest::qWait(2);
-    WatchProgressService::saveProgress("f1", 50min, 100min, "movie", 3, QString("p.png"), QString("Half Film"));
+    WatchProgressService::saveProgress("f1", 50min, 100min, "movie", 3, QString("p.png"),
+                                       QString("Half Film"));
 
     auto state = openBrowser(tab);
     state->chooseCategory("__CONTINUE__");
     QCOMPARE(state->itemsView(), view);
     QCOMPARE(shownNames(*state->itemsModel()), names);
     for (int row = 0; row < progress.size(); ++row)
-        QCOMPARE(state->itemsModel()->data(state->itemsModel()->index(row), EntryListModel::ProgressRole).toDouble(),
+        QCOMPARE(state->itemsModel()
+                     ->data(state->itemsModel()->index(row), EntryListModel::ProgressRole)
+                     .toDouble(),
                  progress.at(row));
     if (names.isEmpty())
         return;
@@ -580,15 +642,16 @@ void TestPlaylistScreenState::serverSeries_data()
     QTest::addColumn<QStringList>("firstSeason");
     QTest::addColumn<QString>("facts");
     QTest::newRow("seasons 10, 2, 1 with info")
-        << QByteArray(R"({"success":true,"info":{"genre":"Drama","rating":"0","plot":"A plot","releaseDate":""},
+        << QByteArray(
+               R"({"success":true,"info":{"genre":"Drama","rating":"0","plot":"A plot","releaseDate":""},
               "episodes":[{"name":"Ten","url":"e10","season":10},{"name":"Two","url":"e2","season":"2"},
                           {"name":"One A","url":"e1a","season":1,"episodeNum":1},{"name":"One B","url":"e1b","season":1}]})")
         << QStringList{"1", "2", "10"} << QStringList{"One A", "One B"} << "Drama · 2019";
     QTest::newRow("without info: facts of the entry")
         << QByteArray(R"({"success":true,"episodes":[{"name":"E","url":"x"}]})") << QStringList{"1"}
         << QStringList{"E"} << "Thriller · 2019 · ⭐ 7";
-    QTest::newRow("without episodes") << QByteArray(R"({"success":true,"info":{}})") << QStringList{} << QStringList{}
-                                      << "Thriller · 2019 · ⭐ 7";
+    QTest::newRow("without episodes") << QByteArray(R"({"success":true,"info":{}})")
+                                      << QStringList{} << QStringList{} << "Thriller · 2019 · ⭐ 7";
 }
 
 void TestPlaylistScreenState::serverSeries()
@@ -597,11 +660,13 @@ void TestPlaylistScreenState::serverSeries()
     QFETCH(QStringList, seasons);
     QFETCH(QStringList, firstSeason);
     QFETCH(QString, facts);
-    m_service->on("GET", "/api/v1/web-player/playlist/7/series/42/info", FakeService::json(200, reply));
+    m_service->on("GET", "/api/v1/web-player/playlist/7/series/42/info",
+                  FakeService::json(200, reply));
     auto state = openBrowser("series");
     state->chooseCategory("__ALL__");
-    const ChannelEntry series{{"name", "Harbour"}, {"id", 42},          {"url", ""},
-                              {"genre", "Thriller"}, {"releaseDate", "2019"}, {"rating", "7"}};
+    const ChannelEntry series{
+        {"name", "Harbour"},     {"id", 42},     {"url", ""}, {"genre", "Thriller"},
+        {"releaseDate", "2019"}, {"rating", "7"}};
     state->openSeriesEpisodes(series);
     QVERIFY(state->loadingEpisodes());
     QTRY_VERIFY(!state->loadingEpisodes());
@@ -612,7 +677,9 @@ void TestPlaylistScreenState::serverSeries()
     QCOMPARE(state->seriesInfo().value("facts").toString(), facts);
     QVERIFY(state->seriesInfo().value("visible").toBool());
     if (seasons.size() > 1) {
-        QCOMPARE(state->episodesModel()->data(state->episodesModel()->index(1), EntryListModel::EpisodeNumberRole).toString(),
+        QCOMPARE(state->episodesModel()
+                     ->data(state->episodesModel()->index(1), EntryListModel::EpisodeNumberRole)
+                     .toString(),
                  QString("2"));
         state->selectSeason("10");
         QCOMPARE(shownNames(*state->episodesModel()), QStringList{"Ten"});
@@ -641,7 +708,8 @@ void TestPlaylistScreenState::newestListWins_data()
     // The older list is the longer one, so its index would arrive last.
     QTest::newRow("both on a worker") << 5 * int(PlaylistScreenState::kWorkerIndexEntries)
                                       << int(PlaylistScreenState::kWorkerIndexEntries) + 10;
-    QTest::newRow("newer indexed at once") << 5 * int(PlaylistScreenState::kWorkerIndexEntries) << 10;
+    QTest::newRow("newer indexed at once")
+        << 5 * int(PlaylistScreenState::kWorkerIndexEntries) << 10;
 }
 
 void TestPlaylistScreenState::newestListWins()
@@ -664,7 +732,8 @@ void TestPlaylistScreenState::newestListWins()
     QVERIFY(!state.indexing());
     QCOMPARE(state.getActiveTabChannels(), newer);
     QCOMPARE(rowsOf(*state.categoryModel()).first(), "__ALL__:" + QString::number(newerSize));
-    QVERIFY2(!shownSizes.contains(olderSize), "the older list was shown after the newer one arrived");
+    QVERIFY2(!shownSizes.contains(olderSize),
+             "the older list was shown after the newer one arrived");
 }
 
 // The page closes while its list is being indexed; the finished index finds no page.
@@ -697,9 +766,10 @@ void TestPlaylistScreenState::indexesEqualDefinitions()
     const QStringList words{"news", "Sport", "kids", "Film", "tides", "S01", "E02", "ÄRA", "Ωmega"};
     ChannelList channels;
     for (int i = 0; i < 3000; ++i) {
-        const QString name = words.at(random.bounded(int(words.size()))) + " " + words.at(random.bounded(int(words.size())))
-                             + " " + QString::number(i);
-        channels << entry(name, kinds.at(random.bounded(3)), "Cat" + QString::number(random.bounded(25)),
+        const QString name = words.at(random.bounded(int(words.size()))) + " " +
+                             words.at(random.bounded(int(words.size()))) + " " + QString::number(i);
+        channels << entry(name, kinds.at(random.bounded(3)),
+                          "Cat" + QString::number(random.bounded(25)),
                           random.bounded(10) == 0 ? QString() : "u" + QString::number(i));
     }
     ContentPrefsService::setSortOrder(sortOrder);
@@ -717,7 +787,8 @@ void TestPlaylistScreenState::indexesEqualDefinitions()
         const ChannelList sorted = ContentPrefsService::applySort(ofTab, sortOrder);
         QCOMPARE(state.getActiveTabChannels(), sorted);
 
-        QStringList expectedRows{"__ALL__:" + QString::number(sorted.size()), "__CONTINUE__", "__FAVORITES__:0"};
+        QStringList expectedRows{"__ALL__:" + QString::number(sorted.size()), "__CONTINUE__",
+                                 "__FAVORITES__:0"};
         QStringList order;
         QHash<QString, int> counts;
         for (const ChannelEntry &e : sorted) {
@@ -739,19 +810,23 @@ void TestPlaylistScreenState::indexesEqualDefinitions()
 
         state.goBackNav();
         state.toggleSearch();
-        for (const QString &typed : QStringList{"t", "ti", "tid", "ti", "s0", "s01 ", "ω", "ä", "99"}) {
+        for (const QString &typed :
+             QStringList{"t", "ti", "tid", "ti", "s0", "s01 ", "ω", "ä", "99"}) {
             state.setSearchText(typed);
             ChannelList matches;
             for (const ChannelEntry &e : sorted)
                 if (e.value("name").toString().toLower().contains(QString(typed).toLower()))
                     matches << e;
             if (tab == "series") {
-                const bool server = !matches.isEmpty()
-                                    && std::any_of(matches.cbegin(), matches.cend(),
-                                                   [](const ChannelEntry &e) { return e.value("url").toString().isEmpty(); });
+                const bool server =
+                    !matches.isEmpty() &&
+                    std::any_of(matches.cbegin(), matches.cend(), [](const ChannelEntry &e) {
+                        return e.value("url").toString().isEmpty();
+                    });
                 QCOMPARE(state.seriesTilesXtream(), server);
-                const QStringList expected = server ? namesOf(matches)
-                                                    : namesOf(SeriesGrouping::groupEpisodesIntoSeries(matches));
+                const QStringList expected =
+                    server ? namesOf(matches)
+                           : namesOf(SeriesGrouping::groupEpisodesIntoSeries(matches));
                 QCOMPARE(shownNames(*state.itemsModel()), expected);
             } else {
                 QCOMPARE(shownNames(*state.itemsModel()), namesOf(matches));

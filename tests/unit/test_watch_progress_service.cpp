@@ -6,7 +6,6 @@
 #include <QJsonObject>
 #include <QThread>
 #include <QtTest>
-
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -27,9 +26,11 @@ QJsonObject stored()
     return QJsonDocument::fromJson(store()->getText(kKey).value_or(QString()).toUtf8()).object();
 }
 
-void saveFilm(milliseconds position, milliseconds duration, std::optional<QString> poster = QStringLiteral("p.jpg"))
+void saveFilm(milliseconds position, milliseconds duration,
+              std::optional<QString> poster = QStringLiteral("p.jpg"))
 {
-    WatchProgressService::saveProgress(kFilm, position, duration, "movie", 4, poster, QStringLiteral("Film"));
+    WatchProgressService::saveProgress(kFilm, position, duration, "movie", 4, poster,
+                                       QStringLiteral("Film"));
 }
 
 QStringList urlsOf(const QList<QJsonObject> &entries)
@@ -88,14 +89,20 @@ void TestWatchProgressService::saveProgressRatios_data()
 
     const milliseconds film = 100min;
     QTest::newRow("5 of 100 min saved") << milliseconds(5min) << film << std::optional<qint64>(300);
-    QTest::newRow("1 of 100 min keeps older") << milliseconds(1min) << film << std::optional<qint64>(600);
-    QTest::newRow("just under 3 %") << milliseconds(2min + 59s) << film << std::optional<qint64>(600);
+    QTest::newRow("1 of 100 min keeps older")
+        << milliseconds(1min) << film << std::optional<qint64>(600);
+    QTest::newRow("just under 3 %")
+        << milliseconds(2min + 59s) << film << std::optional<qint64>(600);
     QTest::newRow("exactly 3 %") << milliseconds(3min) << film << std::optional<qint64>(180);
-    QTest::newRow("93 of 100 min finished") << milliseconds(93min) << film << std::optional<qint64>();
+    QTest::newRow("93 of 100 min finished")
+        << milliseconds(93min) << film << std::optional<qint64>();
     QTest::newRow("exactly 92 %") << milliseconds(92min) << film << std::optional<qint64>();
-    QTest::newRow("fraction of a second dropped") << milliseconds(400'999) << film << std::optional<qint64>(400);
-    QTest::newRow("duration below one second") << milliseconds(500) << milliseconds(999) << std::optional<qint64>(600);
-    QTest::newRow("zero duration") << milliseconds(0) << milliseconds(0) << std::optional<qint64>(600);
+    QTest::newRow("fraction of a second dropped")
+        << milliseconds(400'999) << film << std::optional<qint64>(400);
+    QTest::newRow("duration below one second")
+        << milliseconds(500) << milliseconds(999) << std::optional<qint64>(600);
+    QTest::newRow("zero duration")
+        << milliseconds(0) << milliseconds(0) << std::optional<qint64>(600);
 }
 
 void TestWatchProgressService::saveProgressRatios()
@@ -112,7 +119,8 @@ void TestWatchProgressService::saveProgressRatios()
 
 void TestWatchProgressService::savedRecordHasItsFields()
 {
-    WatchProgressService::saveProgress(kFilm, 754'300ms, 5400'900ms, "series", 7, std::nullopt, std::nullopt);
+    WatchProgressService::saveProgress(kFilm, 754'300ms, 5400'900ms, "series", 7, std::nullopt,
+                                       std::nullopt);
     const QJsonObject record = stored().value(kFilm).toObject();
     QCOMPARE(record.value("position"), QJsonValue(754));
     QCOMPARE(record.value("duration"), QJsonValue(5400));
@@ -120,7 +128,9 @@ void TestWatchProgressService::savedRecordHasItsFields()
     QCOMPARE(record.value("title"), QJsonValue(QJsonValue::Null));
     QCOMPARE(record.value("posterUrl"), QJsonValue(""));
     QCOMPARE(record.value("playlistId"), QJsonValue(7));
-    QVERIFY(QDateTime::fromString(record.value("updatedAt").toString().left(23), "yyyy-MM-ddTHH:mm:ss.zzz").isValid());
+    QVERIFY(QDateTime::fromString(record.value("updatedAt").toString().left(23),
+                                  "yyyy-MM-ddTHH:mm:ss.zzz")
+                .isValid());
     QVERIFY(!record.contains("category"));
 }
 
@@ -142,7 +152,8 @@ void TestWatchProgressService::getProgressNeedsPositiveInteger_data()
     QTest::newRow("negative") << R"({"u":{"position":-5}})" << std::optional<qint64>();
     QTest::newRow("fraction") << R"({"u":{"position":4.5}})" << std::optional<qint64>();
     QTest::newRow("text") << R"({"u":{"position":"42"}})" << std::optional<qint64>();
-    QTest::newRow("live view") << R"({"u":{"position":0,"contentType":"live"}})" << std::optional<qint64>();
+    QTest::newRow("live view") << R"({"u":{"position":0,"contentType":"live"}})"
+                               << std::optional<qint64>();
     QTest::newRow("record not object") << R"({"u":42})" << std::optional<qint64>();
 }
 
@@ -158,8 +169,10 @@ void TestWatchProgressService::getProgressNeedsPositiveInteger()
 
 void TestWatchProgressService::recordViewKeepsKnownCategoryAndPoster()
 {
-    WatchProgressService::recordView("live/1", QStringLiteral("News"), 3, QStringLiteral("logo.png"), QStringLiteral("One"));
-    WatchProgressService::recordView("live/1", std::nullopt, 3, std::nullopt, QStringLiteral("One HD"));
+    WatchProgressService::recordView("live/1", QStringLiteral("News"), 3,
+                                     QStringLiteral("logo.png"), QStringLiteral("One"));
+    WatchProgressService::recordView("live/1", std::nullopt, 3, std::nullopt,
+                                     QStringLiteral("One HD"));
     const QJsonObject record = stored().value("live/1").toObject();
     QCOMPARE(record.value("category"), QJsonValue("News"));
     QCOMPARE(record.value("posterUrl"), QJsonValue("logo.png"));
@@ -174,7 +187,8 @@ void TestWatchProgressService::recordViewKeepsKnownCategoryAndPoster()
 void TestWatchProgressService::entry301EvictsOldest()
 {
     for (int i = 0; i < WatchProgressService::kMaxEntries; ++i)
-        WatchProgressService::recordView(QStringLiteral("live/%1").arg(i), std::nullopt, 1, std::nullopt, std::nullopt);
+        WatchProgressService::recordView(QStringLiteral("live/%1").arg(i), std::nullopt, 1,
+                                         std::nullopt, std::nullopt);
     // Refreshing the first view makes the second the oldest.
     WatchProgressService::recordView("live/0", std::nullopt, 1, std::nullopt, std::nullopt);
     QCOMPARE(stored().size(), WatchProgressService::kMaxEntries);
@@ -191,7 +205,8 @@ void TestWatchProgressService::entry301EvictsOldest()
 void TestWatchProgressService::recentLiveIsNewestSixty()
 {
     for (int i = 0; i < 70; ++i)
-        WatchProgressService::recordView(QStringLiteral("live/%1").arg(i), "C", 1, std::nullopt, std::nullopt);
+        WatchProgressService::recordView(QStringLiteral("live/%1").arg(i), "C", 1, std::nullopt,
+                                         std::nullopt);
     saveFilm(10min, 100min);
 
     const QList<QJsonObject> recent = WatchProgressService::getRecent("live");
@@ -208,8 +223,10 @@ void TestWatchProgressService::clearAll_data()
 {
     QTest::addColumn<std::optional<QString>>("kind");
     QTest::addColumn<QStringList>("remaining");
-    QTest::newRow("movie") << std::optional<QString>("movie") << QStringList({"episode", "live", "odd"});
-    QTest::newRow("live") << std::optional<QString>("live") << QStringList({"episode", "film", "odd"});
+    QTest::newRow("movie") << std::optional<QString>("movie")
+                           << QStringList({"episode", "live", "odd"});
+    QTest::newRow("live") << std::optional<QString>("live")
+                          << QStringList({"episode", "film", "odd"});
     QTest::newRow("nothing") << std::optional<QString>() << QStringList();
 }
 
@@ -257,14 +274,16 @@ void TestWatchProgressService::interleavedWritersLoseNothing()
             second->update(kKey, [i](const QVariant &current) {
                 QJsonObject entries = QJsonDocument::fromJson(current.toString().toUtf8()).object();
                 entries.insert(QStringLiteral("other/%1").arg(i),
-                               QJsonObject{{"contentType", "live"}, {"updatedAt", WatchProgressService::timestamp()}});
+                               QJsonObject{{"contentType", "live"},
+                                           {"updatedAt", WatchProgressService::timestamp()}});
                 return QString::fromUtf8(QJsonDocument(entries).toJson(QJsonDocument::Compact));
             });
         }
     });
     other->start();
     for (int i = 0; i < kEach; ++i)
-        WatchProgressService::recordView(QStringLiteral("mine/%1").arg(i), std::nullopt, 1, std::nullopt, std::nullopt);
+        WatchProgressService::recordView(QStringLiteral("mine/%1").arg(i), std::nullopt, 1,
+                                         std::nullopt, std::nullopt);
     QVERIFY(other->wait(60'000));
     delete other;
     QCOMPARE(stored().size(), 2 * kEach);

@@ -1,7 +1,6 @@
 #include "screens/player/overlay_values.h"
 
 #include <QtGlobal>
-
 #include <algorithm>
 
 namespace {
@@ -29,8 +28,8 @@ QString formatDuration(std::chrono::seconds duration)
     const qint64 seconds = total - 60 * (total / 60);
     if (hours < 1)
         return twoDigits(minutes) + QLatin1Char(':') + twoDigits(seconds);
-    return QString::number(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':')
-        + twoDigits(seconds);
+    return QString::number(hours) + QLatin1Char(':') + twoDigits(minutes) + QLatin1Char(':') +
+           twoDigits(seconds);
 }
 
 double seekBackwardTarget(double position)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-
 #include <chrono>
 
 // The arithmetic behind the player's overlay: durations as text, seek targets and the levels

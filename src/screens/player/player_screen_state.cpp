@@ -38,9 +38,8 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent),
       // A pause the user asked for is no failure: log lines that arrive meanwhile are noise,
       // and a reopen would start the stream behind the user's back.
-      m_debouncer(std::make_unique<FailureDebouncer>([this] {
-          return m_player && (m_player->isPlaying() || m_player->isPausedOnRequest());
-      })),
+      m_debouncer(std::make_unique<FailureDebouncer>(
+          [this] { return m_player && (m_player->isPlaying() || m_player->isPausedOnRequest()); })),
       m_retryTimer(std::make_unique<PlaybackTimer>()),
       m_bufferingTimer(std::make_unique<PlaybackTimer>()),
       m_watchdogTimer(std::make_unique<PlaybackTimer>()),
@@ -165,7 +164,8 @@ void PlayerScreenState::start()
     if (m_started || m_closed)
         return;
     m_started = true;
-    m_exitRegistration = ApplicationExitRequests::instance().add([this] { return prepareForExit(); });
+    m_exitRegistration =
+        ApplicationExitRequests::instance().add([this] { return prepareForExit(); });
     m_currentIndex = m_initialIndex;
     m_currentName = m_name;
     m_currentUrl = m_url;
@@ -327,8 +327,8 @@ void PlayerScreenState::wirePlayerListeners()
 
 QFuture<void> PlayerScreenState::releasePlayer()
 {
-    for (PlaybackTimer *timer : {m_bufferingTimer.get(), m_watchdogTimer.get(),
-                                 m_blackFrameTimer.get()})
+    for (PlaybackTimer *timer :
+         {m_bufferingTimer.get(), m_watchdogTimer.get(), m_blackFrameTimer.get()})
         timer->stop();
     m_debouncer->clear();
     m_pendingResume.reset();
@@ -536,8 +536,8 @@ QString PlayerScreenState::loadingText() const
 {
     if (!m_isReconnecting)
         return tr("Loading stream...");
-    return tr("Reconnecting…") + QStringLiteral(" (%1/%2)").arg(m_policy.retryCount())
-                                      .arg(RecoveryPolicy::kMaxRetries);
+    return tr("Reconnecting…") +
+           QStringLiteral(" (%1/%2)").arg(m_policy.retryCount()).arg(RecoveryPolicy::kMaxRetries);
 }
 
 // Progress
@@ -748,8 +748,8 @@ QString PlayerScreenState::audioBadge() const
 
 bool PlayerScreenState::subtitleVisible() const
 {
-    return m_subtitleSettings.enabled && m_currentSubtitleTrack
-        && m_currentSubtitleTrack->id != MediaTrack::none().id;
+    return m_subtitleSettings.enabled && m_currentSubtitleTrack &&
+           m_currentSubtitleTrack->id != MediaTrack::none().id;
 }
 
 QString PlayerScreenState::formatDuration(double seconds) const

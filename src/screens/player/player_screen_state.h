@@ -9,15 +9,14 @@
 #include "services/channel_entry.h"
 #include "services/player_modes.h"
 
-#include <QCoroTask>
 #include <QColor>
+#include <QCoroTask>
 #include <QFuture>
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
-
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -42,13 +41,13 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(QVariant channels READ channelsValue WRITE setChannels NOTIFY inputsChanged)
     Q_PROPERTY(int initialIndex READ initialIndex WRITE setInitialIndex NOTIFY inputsChanged)
     Q_PROPERTY(QVariant logo READ logo WRITE setLogo NOTIFY inputsChanged)
-    Q_PROPERTY(MpvEngine *existingPlayer READ existingPlayer WRITE setExistingPlayer NOTIFY
-                   inputsChanged)
-    Q_PROPERTY(VideoSurface *existingController READ existingController WRITE
-                   setExistingController NOTIFY inputsChanged)
+    Q_PROPERTY(
+        MpvEngine *existingPlayer READ existingPlayer WRITE setExistingPlayer NOTIFY inputsChanged)
+    Q_PROPERTY(VideoSurface *existingController READ existingController WRITE setExistingController
+                   NOTIFY inputsChanged)
     // False while the window is minimised or hidden, or the application is suspended.
-    Q_PROPERTY(bool inForeground READ isInForeground WRITE setInForeground NOTIFY
-                   inForegroundChanged)
+    Q_PROPERTY(
+        bool inForeground READ isInForeground WRITE setInForeground NOTIFY inForegroundChanged)
     Q_PROPERTY(bool isLive READ isLive NOTIFY inputsChanged)
     Q_PROPERTY(bool hasChannels READ hasChannels NOTIFY inputsChanged)
 
@@ -79,8 +78,7 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(QString volumeIcon READ volumeIcon NOTIFY levelsChanged)
     Q_PROPERTY(QString brightnessIcon READ brightnessIcon NOTIFY levelsChanged)
     Q_PROPERTY(bool volumeIndicatorVisible READ volumeIndicatorVisible NOTIFY levelsChanged)
-    Q_PROPERTY(
-        bool brightnessIndicatorVisible READ brightnessIndicatorVisible NOTIFY levelsChanged)
+    Q_PROPERTY(bool brightnessIndicatorVisible READ brightnessIndicatorVisible NOTIFY levelsChanged)
 
     Q_PROPERTY(bool audioChoiceOffered READ audioChoiceOffered NOTIFY tracksChanged)
     Q_PROPERTY(QString audioBadge READ audioBadge NOTIFY tracksChanged)
@@ -95,7 +93,6 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(bool epgPanelOpen READ epgPanelOpen NOTIFY panelsChanged)
 
 public:
-
     static constexpr std::chrono::milliseconds kControlsHideDelay{5000};
     static constexpr std::chrono::milliseconds kIndicatorHideDelay{1200};
     static constexpr std::chrono::milliseconds kProgressSaveInterval{10000};

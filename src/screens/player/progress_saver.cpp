@@ -18,17 +18,15 @@ std::chrono::milliseconds milliseconds(double seconds)
 
 ProgressSaver::ProgressSaver(QString contentType, qint64 playlistId)
     : m_contentType(std::move(contentType)), m_playlistId(playlistId)
-{
-}
+{}
 
 bool ProgressSaver::isLive() const
 {
     return m_contentType == kLive;
 }
 
-void ProgressSaver::saveProgress(const QString &url, double positionSeconds,
-                                 double durationSeconds, const std::optional<QString> &logo,
-                                 const QString &title) const
+void ProgressSaver::saveProgress(const QString &url, double positionSeconds, double durationSeconds,
+                                 const std::optional<QString> &logo, const QString &title) const
 {
     if (isLive() || static_cast<qint64>(durationSeconds) == 0)
         return;

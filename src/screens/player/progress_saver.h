@@ -3,7 +3,6 @@
 #include "services/channel_entry.h"
 
 #include <QString>
-
 #include <optional>
 
 // What the player writes to the watch-progress store: the position of a movie or an episode,

@@ -51,13 +51,15 @@ QString streamIdOf(const QString &url)
     return last.section(QLatin1Char('.'), 0, 0);
 }
 
-std::optional<QString> optionalDeviceField(const QJsonObject &body, const char *name, QString *error)
+std::optional<QString> optionalDeviceField(const QJsonObject &body, const char *name,
+                                           QString *error)
 {
     const QJsonValue value = body.value(QLatin1String(name));
     if (value.isUndefined() || value.isNull())
         return QString();
     if (!value.isString() || value.toString().size() > maxDeviceFieldLength) {
-        *error = QStringLiteral("\"%1\" must be a text of at most 64 characters").arg(QLatin1String(name));
+        *error = QStringLiteral("\"%1\" must be a text of at most 64 characters")
+                     .arg(QLatin1String(name));
         return std::nullopt;
     }
     return value.toString();
@@ -67,16 +69,16 @@ std::optional<QString> optionalDeviceField(const QJsonObject &body, const char *
 
 ApiRoutes::ApiRoutes(Database &database, const QString &fallbackBase)
     : m_database(database), m_importer(database), m_fallbackBase(fallbackBase)
-{
-}
+{}
 
 void ApiRoutes::registerOn(httplib::Server &server)
 {
-    const auto bind = [this](void (ApiRoutes::*handler)(const httplib::Request &, httplib::Response &)) {
-        return [this, handler](const httplib::Request &request, httplib::Response &response) {
-            (this->*handler)(request, response);
+    const auto bind =
+        [this](void (ApiRoutes::*handler)(const httplib::Request &, httplib::Response &)) {
+            return [this, handler](const httplib::Request &request, httplib::Response &response) {
+                (this->*handler)(request, response);
+            };
         };
-    };
     const std::string playlist = R"(/api/v1/web-player/playlist/(\d{1,18}))";
     server.Post("/api/v1/device/bootstrap", bind(&ApiRoutes::bootstrap));
     server.Get("/api/v1/web-player/config", bind(&ApiRoutes::config));
@@ -91,23 +93,27 @@ void ApiRoutes::registerOn(httplib::Server &server)
     server.Get("/api/v1/announcement/active", bind(&ApiRoutes::announcement));
 }
 
-std::optional<QString> ApiRoutes::authenticate(const httplib::Request &request, httplib::Response &response)
+std::optional<QString> ApiRoutes::authenticate(const httplib::Request &request,
+                                               httplib::Response &response)
 {
     const QString header = QString::fromStdString(request.get_header_value("Authorization"));
     if (!header.startsWith(bearerPrefix) || header.size() == bearerPrefix.size()) {
         JsonReply::sendError(response, unauthorized, QStringLiteral("Missing bearer token"));
         return std::nullopt;
     }
-    const std::optional<QString> device = m_database.deviceForAuthToken(Secrets::hash(header.mid(bearerPrefix.size())));
+    const std::optional<QString> device =
+        m_database.deviceForAuthToken(Secrets::hash(header.mid(bearerPrefix.size())));
     if (!device)
         JsonReply::sendError(response, unauthorized, QStringLiteral("Invalid or expired token"));
     return device;
 }
 
-std::optional<PlaylistRecord> ApiRoutes::requestedPlaylist(const QString &deviceId, const httplib::Request &request,
+std::optional<PlaylistRecord> ApiRoutes::requestedPlaylist(const QString &deviceId,
+                                                           const httplib::Request &request,
                                                            httplib::Response &response)
 {
-    const std::optional<PlaylistRecord> playlist = m_database.playlistOf(deviceId, match(request, 1).toLongLong());
+    const std::optional<PlaylistRecord> playlist =
+        m_database.playlistOf(deviceId, match(request, 1).toLongLong());
     if (!playlist)
         JsonReply::sendError(response, notFound, QStringLiteral("Playlist not found"));
     return playlist;
@@ -137,14 +143,16 @@ QJsonArray ApiRoutes::storedEntries(const PlaylistRecord &playlist, const QStrin
 
 void ApiRoutes::bootstrap(const httplib::Request &request, httplib::Response &response)
 {
-    static const QRegularExpression deviceIdPattern(QStringLiteral(R"(^[A-Za-z0-9][A-Za-z0-9._:-]{0,63}$)"));
+    static const QRegularExpression deviceIdPattern(
+        QStringLiteral(R"(^[A-Za-z0-9][A-Za-z0-9._:-]{0,63}$)"));
     const std::optional<QJsonObject> body = JsonReply::parseBody(request, response);
     if (!body)
         return;
     const QJsonValue deviceIdValue = body->value(key("device_id"));
     if (!deviceIdValue.isString() || !deviceIdPattern.match(deviceIdValue.toString()).hasMatch()) {
-        JsonReply::sendError(response, unprocessable,
-                             QStringLiteral("\"device_id\" must be 1 to 64 letters, digits, '.', '_', ':' or '-'"));
+        JsonReply::sendError(
+            response, unprocessable,
+            QStringLiteral("\"device_id\" must be 1 to 64 letters, digits, '.', '_', ':' or '-'"));
         return;
     }
     QString error;
@@ -161,10 +169,11 @@ void ApiRoutes::bootstrap(const httplib::Request &request, httplib::Response &re
     m_database.replaceAuthToken(deviceId, Secrets::hash(token));
     QJsonObject device = m_database.deviceInfo(deviceId);
     device.insert(key("password"), login.m_password);
-    JsonReply::send(response, successWith({{key("token"), token},
-                                           {key("device"), device},
-                                           {key("message"), login.m_isNew ? key("Device registered")
-                                                                          : key("Device signed in")}}));
+    JsonReply::send(response,
+                    successWith({{key("token"), token},
+                                 {key("device"), device},
+                                 {key("message"), login.m_isNew ? key("Device registered")
+                                                                : key("Device signed in")}}));
 }
 
 void ApiRoutes::config(const httplib::Request &request, httplib::Response &response)
@@ -189,14 +198,18 @@ void ApiRoutes::channels(const httplib::Request &request, httplib::Response &res
         return;
     if (playlist->m_source == PlaylistSource::Xtream) {
         const XtreamClient::Reply reply =
-            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password).channels();
+            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
+                .channels();
         if (!reply.m_ok)
             JsonReply::sendError(response, badGateway, reply.m_error);
         else
             JsonReply::send(response, successWith({{key("channels"), reply.m_value}}));
         return;
     }
-    JsonReply::send(response, successWith({{key("channels"), storedEntries(*playlist, BaseAddress::of(request, m_fallbackBase))}}));
+    JsonReply::send(
+        response,
+        successWith({{key("channels"),
+                      storedEntries(*playlist, BaseAddress::of(request, m_fallbackBase))}}));
 }
 
 void ApiRoutes::liveGuide(const httplib::Request &request, httplib::Response &response)
@@ -211,31 +224,42 @@ void ApiRoutes::liveGuide(const httplib::Request &request, httplib::Response &re
     const QDateTime now = QDateTime::currentDateTime();
     if (playlist->m_source == PlaylistSource::Xtream) {
         const XtreamClient::Reply reply =
-            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password).shortGuide(streamId);
+            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
+                .shortGuide(streamId);
         if (reply.m_ok && !reply.m_value.toArray().isEmpty()) {
-            JsonReply::send(response, successWith({{key("programs"), reply.m_value}, {key("source"), key("xtream")}}));
+            JsonReply::send(response, successWith({{key("programs"), reply.m_value},
+                                                   {key("source"), key("xtream")}}));
             return;
         }
-        JsonReply::send(response, successWith({{key("programs"), ProgrammeGuide::estimated(QStringLiteral("Channel ") + streamId, now)},
-                                               {key("source"), key("m3u_mock")}}));
+        JsonReply::send(
+            response,
+            successWith({{key("programs"),
+                          ProgrammeGuide::estimated(QStringLiteral("Channel ") + streamId, now)},
+                         {key("source"), key("m3u_mock")}}));
         return;
     }
-    const std::vector<ProgrammeRecord> records = m_database.programmes(playlist->m_entriesOf, streamId);
+    const std::vector<ProgrammeRecord> records =
+        m_database.programmes(playlist->m_entriesOf, streamId);
     if (!records.empty()) {
-        JsonReply::send(response, successWith({{key("programs"), ProgrammeGuide::fromRecords(records, now)},
-                                               {key("source"), key("epg")}}));
+        JsonReply::send(response,
+                        successWith({{key("programs"), ProgrammeGuide::fromRecords(records, now)},
+                                     {key("source"), key("epg")}}));
         return;
     }
     for (const QJsonValue &value : m_database.entries(playlist->m_entriesOf)) {
         const QJsonObject entry = value.toObject();
-        if (entry.value(key("contentType")).toString() == key("live")
-            && streamIdOf(entry.value(key("url")).toString()) == streamId) {
-            JsonReply::send(response, successWith({{key("programs"), ProgrammeGuide::estimated(entry.value(key("name")).toString(), now)},
-                                                   {key("source"), key("m3u_mock")}}));
+        if (entry.value(key("contentType")).toString() == key("live") &&
+            streamIdOf(entry.value(key("url")).toString()) == streamId) {
+            JsonReply::send(
+                response,
+                successWith({{key("programs"),
+                              ProgrammeGuide::estimated(entry.value(key("name")).toString(), now)},
+                             {key("source"), key("m3u_mock")}}));
             return;
         }
     }
-    JsonReply::sendError(response, notFound, QStringLiteral("No live channel %1 in this playlist").arg(streamId));
+    JsonReply::sendError(response, notFound,
+                         QStringLiteral("No live channel %1 in this playlist").arg(streamId));
 }
 
 void ApiRoutes::movieInfo(const httplib::Request &request, httplib::Response &response)
@@ -249,7 +273,8 @@ void ApiRoutes::movieInfo(const httplib::Request &request, httplib::Response &re
     const QString vodId = match(request, 2);
     if (playlist->m_source == PlaylistSource::Xtream) {
         const XtreamClient::Reply reply =
-            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password).movieDetails(vodId);
+            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
+                .movieDetails(vodId);
         if (!reply.m_ok)
             JsonReply::sendError(response, badGateway, reply.m_error);
         else
@@ -257,14 +282,16 @@ void ApiRoutes::movieInfo(const httplib::Request &request, httplib::Response &re
         return;
     }
     const QString base = BaseAddress::of(request, m_fallbackBase);
-    if (const std::optional<QJsonObject> details = m_database.details(playlist->m_entriesOf, key("movie"), vodId)) {
-        JsonReply::send(response, successWith({{key("info"), BaseAddress::resolve(*details, base)}}));
+    if (const std::optional<QJsonObject> details =
+            m_database.details(playlist->m_entriesOf, key("movie"), vodId)) {
+        JsonReply::send(response,
+                        successWith({{key("info"), BaseAddress::resolve(*details, base)}}));
         return;
     }
     for (const QJsonValue &value : storedEntries(*playlist, base)) {
         const QJsonObject entry = value.toObject();
-        if (entry.value(key("contentType")).toString() == key("movie")
-            && entry.value(key("id")).toVariant().toString() == vodId) {
+        if (entry.value(key("contentType")).toString() == key("movie") &&
+            entry.value(key("id")).toVariant().toString() == vodId) {
             const QJsonObject info{{key("cover"), entry.value(key("logo"))},
                                    {key("plot"), QString()},
                                    {key("genre"), entry.value(key("category"))}};
@@ -272,7 +299,8 @@ void ApiRoutes::movieInfo(const httplib::Request &request, httplib::Response &re
             return;
         }
     }
-    JsonReply::sendError(response, notFound, QStringLiteral("No movie %1 in this playlist").arg(vodId));
+    JsonReply::sendError(response, notFound,
+                         QStringLiteral("No movie %1 in this playlist").arg(vodId));
 }
 
 void ApiRoutes::seriesInfo(const httplib::Request &request, httplib::Response &response)
@@ -286,7 +314,8 @@ void ApiRoutes::seriesInfo(const httplib::Request &request, httplib::Response &r
     const QString seriesId = match(request, 2);
     if (playlist->m_source == PlaylistSource::Xtream) {
         const XtreamClient::Reply reply =
-            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password).seriesDetails(seriesId);
+            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
+                .seriesDetails(seriesId);
         if (!reply.m_ok) {
             JsonReply::sendError(response, badGateway, reply.m_error);
             return;
@@ -296,12 +325,15 @@ void ApiRoutes::seriesInfo(const httplib::Request &request, httplib::Response &r
         JsonReply::send(response, body);
         return;
     }
-    const std::optional<QJsonObject> details = m_database.details(playlist->m_entriesOf, key("series"), seriesId);
+    const std::optional<QJsonObject> details =
+        m_database.details(playlist->m_entriesOf, key("series"), seriesId);
     if (!details) {
-        JsonReply::sendError(response, notFound, QStringLiteral("No series %1 in this playlist").arg(seriesId));
+        JsonReply::sendError(response, notFound,
+                             QStringLiteral("No series %1 in this playlist").arg(seriesId));
         return;
     }
-    QJsonObject body = BaseAddress::resolve(*details, BaseAddress::of(request, m_fallbackBase)).toObject();
+    QJsonObject body =
+        BaseAddress::resolve(*details, BaseAddress::of(request, m_fallbackBase)).toObject();
     body.insert(key("success"), true);
     JsonReply::send(response, body);
 }
@@ -330,9 +362,11 @@ void ApiRoutes::addPlaylist(const httplib::Request &request, httplib::Response &
         JsonReply::sendError(response, outcome.m_status, outcome.m_message);
         return;
     }
-    const std::optional<PlaylistRecord> added = m_database.playlistOf(*deviceId, outcome.m_playlistId);
-    JsonReply::send(response, successWith({{key("message"), outcome.m_message},
-                                           {key("playlist"), added ? playlistJson(*added) : QJsonObject()}}));
+    const std::optional<PlaylistRecord> added =
+        m_database.playlistOf(*deviceId, outcome.m_playlistId);
+    JsonReply::send(response,
+                    successWith({{key("message"), outcome.m_message},
+                                 {key("playlist"), added ? playlistJson(*added) : QJsonObject()}}));
 }
 
 void ApiRoutes::deletePlaylist(const httplib::Request &request, httplib::Response &response)
@@ -355,8 +389,10 @@ void ApiRoutes::qrLoginToken(const httplib::Request &request, httplib::Response 
     const QString token = Secrets::randomToken();
     m_database.storeQrToken(*deviceId, Secrets::hash(token),
                             QDateTime::currentSecsSinceEpoch() + qrTokenLifetimeSeconds);
-    const QString loginUrl = BaseAddress::of(request, m_fallbackBase) + QStringLiteral("/panel/qr?token=") + token;
-    JsonReply::send(response, successWith({{key("login_url"), loginUrl}, {key("expires_in"), qrTokenLifetimeSeconds}}));
+    const QString loginUrl =
+        BaseAddress::of(request, m_fallbackBase) + QStringLiteral("/panel/qr?token=") + token;
+    JsonReply::send(response, successWith({{key("login_url"), loginUrl},
+                                           {key("expires_in"), qrTokenLifetimeSeconds}}));
 }
 
 void ApiRoutes::announcement(const httplib::Request &request, httplib::Response &response)
@@ -365,5 +401,6 @@ void ApiRoutes::announcement(const httplib::Request &request, httplib::Response 
     std::optional<QJsonObject> found = m_database.announcement(lang);
     if (!found)
         found = m_database.announcement(defaultLanguage);
-    JsonReply::send(response, successWith({{key("data"), found ? QJsonValue(*found) : QJsonValue(QJsonValue::Null)}}));
+    JsonReply::send(response, successWith({{key("data"), found ? QJsonValue(*found)
+                                                               : QJsonValue(QJsonValue::Null)}}));
 }

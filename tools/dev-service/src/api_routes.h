@@ -5,9 +5,7 @@
 
 #include <QJsonObject>
 #include <QString>
-
 #include <httplib.h>
-
 #include <optional>
 
 class Database;
@@ -23,8 +21,10 @@ public:
     void registerOn(httplib::Server &server);
 
 private:
-    std::optional<QString> authenticate(const httplib::Request &request, httplib::Response &response);
-    std::optional<PlaylistRecord> requestedPlaylist(const QString &deviceId, const httplib::Request &request,
+    std::optional<QString> authenticate(const httplib::Request &request,
+                                        httplib::Response &response);
+    std::optional<PlaylistRecord> requestedPlaylist(const QString &deviceId,
+                                                    const httplib::Request &request,
                                                     httplib::Response &response);
     QJsonObject playlistJson(const PlaylistRecord &playlist) const;
     QJsonArray storedEntries(const PlaylistRecord &playlist, const QString &base);

@@ -6,7 +6,8 @@
 
 QString BaseAddress::of(const httplib::Request &request, const QString &fallback)
 {
-    static const QRegularExpression hostPattern(QStringLiteral(R"(^[A-Za-z0-9.\-]+(:\d{1,5})?$|^\[[0-9A-Fa-f:.]+\](:\d{1,5})?$)"));
+    static const QRegularExpression hostPattern(
+        QStringLiteral(R"(^[A-Za-z0-9.\-]+(:\d{1,5})?$|^\[[0-9A-Fa-f:.]+\](:\d{1,5})?$)"));
     const QString host = QString::fromStdString(request.get_header_value("Host"));
     if (hostPattern.match(host).hasMatch())
         return QStringLiteral("http://") + host;
@@ -17,7 +18,8 @@ QJsonValue BaseAddress::resolve(const QJsonValue &value, const QString &base)
 {
     if (value.isString()) {
         const QString text = value.toString();
-        return text.startsWith(placeholder) ? QJsonValue(base + text.mid(placeholder.size())) : value;
+        return text.startsWith(placeholder) ? QJsonValue(base + text.mid(placeholder.size()))
+                                            : value;
     }
     if (value.isArray()) {
         QJsonArray array;

@@ -2,7 +2,6 @@
 
 #include <QJsonValue>
 #include <QString>
-
 #include <httplib.h>
 
 // The address clients reach the service at, used for links that point back at it.

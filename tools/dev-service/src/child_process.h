@@ -1,9 +1,8 @@
 #pragma once
 
 #include <string>
-#include <vector>
-
 #include <sys/types.h>
+#include <vector>
 
 // A program started with an argument list (never through a shell) whose standard output is read
 // through a pipe; it is killed when this object goes away.

@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QJsonDocument>
-
 #include <stdexcept>
 #include <string>
 
@@ -83,8 +82,8 @@ std::int64_t nowSeconds()
 
 Database::Database(const QString &path)
 {
-    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr)
-        != SQLITE_OK) {
+    if (sqlite3_open_v2(path.toUtf8().constData(), &m_db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
         const std::string message = m_db ? sqlite3_errmsg(m_db) : "out of memory";
         sqlite3_close(m_db);
         throw std::runtime_error("cannot open database: " + message);
@@ -131,22 +130,30 @@ void Database::setMeta(const QString &key, const QString &value)
 }
 
 Database::DeviceLogin Database::registerDevice(const QString &deviceId, const QString &platform,
-                                               const QString &appVersion, const QString &newPassword)
+                                               const QString &appVersion,
+                                               const QString &newPassword)
 {
     std::lock_guard lock(m_mutex);
     SqliteStatement existing(m_db, "SELECT password FROM devices WHERE device_id = ?");
     existing.bind(1, deviceId);
     if (existing.step()) {
-        SqliteStatement update(m_db, "UPDATE devices SET platform = COALESCE(NULLIF(?, ''), platform), "
-                                   "app_version = COALESCE(NULLIF(?, ''), app_version) WHERE device_id = ?");
+        SqliteStatement update(
+            m_db, "UPDATE devices SET platform = COALESCE(NULLIF(?, ''), platform), "
+                  "app_version = COALESCE(NULLIF(?, ''), app_version) WHERE device_id = ?");
         update.bind(1, platform).bind(2, appVersion).bind(3, deviceId).run();
         return {existing.text(0), false};
     }
     execute("BEGIN IMMEDIATE");
     try {
-        SqliteStatement insert(m_db, "INSERT INTO devices (device_id, password, platform, app_version, created_at) "
-                                     "VALUES (?, ?, ?, ?, ?)");
-        insert.bind(1, deviceId).bind(2, newPassword).bind(3, platform).bind(4, appVersion).bind(5, nowSeconds()).run();
+        SqliteStatement insert(
+            m_db, "INSERT INTO devices (device_id, password, platform, app_version, created_at) "
+                  "VALUES (?, ?, ?, ?, ?)");
+        insert.bind(1, deviceId)
+            .bind(2, newPassword)
+            .bind(3, platform)
+            .bind(4, appVersion)
+            .bind(5, nowSeconds())
+            .run();
         giveTemplatesTo(deviceId);
         execute("COMMIT");
     } catch (...) {
@@ -158,10 +165,11 @@ Database::DeviceLogin Database::registerDevice(const QString &deviceId, const QS
 
 void Database::giveTemplatesTo(const QString &deviceId)
 {
-    SqliteStatement copy(m_db, "INSERT INTO playlists "
-                               "(device_id, name, source, source_url, username, password, is_active, entries_of) "
-                               "SELECT ?, name, source, source_url, username, password, is_active, id "
-                               "FROM playlists WHERE device_id IS NULL ORDER BY id");
+    SqliteStatement copy(
+        m_db, "INSERT INTO playlists "
+              "(device_id, name, source, source_url, username, password, is_active, entries_of) "
+              "SELECT ?, name, source, source_url, username, password, is_active, id "
+              "FROM playlists WHERE device_id IS NULL ORDER BY id");
     copy.bind(1, deviceId).run();
 }
 
@@ -178,7 +186,8 @@ std::optional<QString> Database::devicePassword(const QString &deviceId)
 QJsonObject Database::deviceInfo(const QString &deviceId)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "SELECT platform, app_version, created_at FROM devices WHERE device_id = ?");
+    SqliteStatement statement(
+        m_db, "SELECT platform, app_version, created_at FROM devices WHERE device_id = ?");
     statement.bind(1, deviceId);
     if (!statement.step())
         return {};
@@ -210,19 +219,22 @@ std::optional<QString> Database::deviceForAuthToken(const QString &tokenHash)
     return statement.text(0);
 }
 
-void Database::storeQrToken(const QString &deviceId, const QString &tokenHash, std::int64_t expiresAt)
+void Database::storeQrToken(const QString &deviceId, const QString &tokenHash,
+                            std::int64_t expiresAt)
 {
     std::lock_guard lock(m_mutex);
     SqliteStatement purge(m_db, "DELETE FROM qr_tokens WHERE expires_at < ?");
     purge.bind(1, nowSeconds()).run();
-    SqliteStatement insert(m_db, "INSERT INTO qr_tokens (token_hash, device_id, expires_at) VALUES (?, ?, ?)");
+    SqliteStatement insert(
+        m_db, "INSERT INTO qr_tokens (token_hash, device_id, expires_at) VALUES (?, ?, ?)");
     insert.bind(1, tokenHash).bind(2, deviceId).bind(3, expiresAt).run();
 }
 
 std::optional<QString> Database::consumeQrToken(const QString &tokenHash, std::int64_t now)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "DELETE FROM qr_tokens WHERE token_hash = ? RETURNING device_id, expires_at");
+    SqliteStatement statement(
+        m_db, "DELETE FROM qr_tokens WHERE token_hash = ? RETURNING device_id, expires_at");
     statement.bind(1, tokenHash);
     if (!statement.step())
         return std::nullopt;
@@ -234,19 +246,22 @@ std::optional<QString> Database::consumeQrToken(const QString &tokenHash, std::i
     return deviceId;
 }
 
-void Database::storePanelSession(const QString &deviceId, const QString &tokenHash, std::int64_t expiresAt)
+void Database::storePanelSession(const QString &deviceId, const QString &tokenHash,
+                                 std::int64_t expiresAt)
 {
     std::lock_guard lock(m_mutex);
     SqliteStatement purge(m_db, "DELETE FROM panel_sessions WHERE expires_at < ?");
     purge.bind(1, nowSeconds()).run();
-    SqliteStatement insert(m_db, "INSERT INTO panel_sessions (token_hash, device_id, expires_at) VALUES (?, ?, ?)");
+    SqliteStatement insert(
+        m_db, "INSERT INTO panel_sessions (token_hash, device_id, expires_at) VALUES (?, ?, ?)");
     insert.bind(1, tokenHash).bind(2, deviceId).bind(3, expiresAt).run();
 }
 
 std::optional<QString> Database::deviceForPanelSession(const QString &tokenHash, std::int64_t now)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "SELECT device_id FROM panel_sessions WHERE token_hash = ? AND expires_at >= ?");
+    SqliteStatement statement(
+        m_db, "SELECT device_id FROM panel_sessions WHERE token_hash = ? AND expires_at >= ?");
     statement.bind(1, tokenHash).bind(2, now);
     if (!statement.step())
         return std::nullopt;
@@ -259,12 +274,14 @@ std::int64_t Database::insertPlaylist(const PlaylistRecord &playlist, const QJso
     execute("BEGIN IMMEDIATE");
     try {
         if (playlist.m_active && !playlist.m_deviceId.isEmpty()) {
-            SqliteStatement deactivate(m_db, "UPDATE playlists SET is_active = 0 WHERE device_id = ?");
+            SqliteStatement deactivate(m_db,
+                                       "UPDATE playlists SET is_active = 0 WHERE device_id = ?");
             deactivate.bind(1, playlist.m_deviceId).run();
         }
-        SqliteStatement insert(m_db, "INSERT INTO playlists "
-                                     "(device_id, name, source, source_url, username, password, is_active) "
-                                     "VALUES (?, ?, ?, ?, ?, ?, ?)");
+        SqliteStatement insert(
+            m_db, "INSERT INTO playlists "
+                  "(device_id, name, source, source_url, username, password, is_active) "
+                  "VALUES (?, ?, ?, ?, ?, ?, ?)");
         if (playlist.m_deviceId.isEmpty())
             insert.bindNull(1);
         else
@@ -280,8 +297,12 @@ std::int64_t Database::insertPlaylist(const PlaylistRecord &playlist, const QJso
         SqliteStatement own(m_db, "UPDATE playlists SET entries_of = id WHERE id = ?");
         own.bind(1, id).run();
         for (qsizetype position = 0; position < entries.size(); ++position) {
-            SqliteStatement add(m_db, "INSERT INTO entries (playlist_id, position, json) VALUES (?, ?, ?)");
-            add.bind(1, id).bind(2, std::int64_t{position}).bind(3, compactJson(entries.at(position).toObject())).run();
+            SqliteStatement add(
+                m_db, "INSERT INTO entries (playlist_id, position, json) VALUES (?, ?, ?)");
+            add.bind(1, id)
+                .bind(2, std::int64_t{position})
+                .bind(3, compactJson(entries.at(position).toObject()))
+                .run();
         }
         execute("COMMIT");
         return id;
@@ -309,8 +330,9 @@ PlaylistRecord Database::readPlaylist(SqliteStatement &statement) const
 std::vector<PlaylistRecord> Database::playlistsOf(const QString &deviceId)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "SELECT id, device_id, name, source, source_url, username, password, is_active, "
-                                    "entries_of FROM playlists WHERE device_id = ? ORDER BY id");
+    SqliteStatement statement(
+        m_db, "SELECT id, device_id, name, source, source_url, username, password, is_active, "
+              "entries_of FROM playlists WHERE device_id = ? ORDER BY id");
     statement.bind(1, deviceId);
     std::vector<PlaylistRecord> playlists;
     while (statement.step())
@@ -321,8 +343,9 @@ std::vector<PlaylistRecord> Database::playlistsOf(const QString &deviceId)
 std::optional<PlaylistRecord> Database::playlistOf(const QString &deviceId, std::int64_t playlistId)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "SELECT id, device_id, name, source, source_url, username, password, is_active, "
-                                    "entries_of FROM playlists WHERE device_id = ? AND id = ?");
+    SqliteStatement statement(
+        m_db, "SELECT id, device_id, name, source, source_url, username, password, is_active, "
+              "entries_of FROM playlists WHERE device_id = ? AND id = ?");
     statement.bind(1, deviceId).bind(2, playlistId);
     if (!statement.step())
         return std::nullopt;
@@ -340,7 +363,8 @@ bool Database::deletePlaylist(const QString &deviceId, std::int64_t playlistId)
 QJsonArray Database::entries(std::int64_t playlistId)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "SELECT json FROM entries WHERE playlist_id = ? ORDER BY position");
+    SqliteStatement statement(m_db,
+                              "SELECT json FROM entries WHERE playlist_id = ? ORDER BY position");
     statement.bind(1, playlistId);
     QJsonArray result;
     while (statement.step())
@@ -352,15 +376,18 @@ void Database::storeDetails(std::int64_t playlistId, const QString &kind, const 
                             const QJsonObject &details)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "INSERT OR REPLACE INTO details (playlist_id, kind, item_id, json) "
-                                    "VALUES (?, ?, ?, ?)");
+    SqliteStatement statement(m_db,
+                              "INSERT OR REPLACE INTO details (playlist_id, kind, item_id, json) "
+                              "VALUES (?, ?, ?, ?)");
     statement.bind(1, playlistId).bind(2, kind).bind(3, itemId).bind(4, compactJson(details)).run();
 }
 
-std::optional<QJsonObject> Database::details(std::int64_t playlistId, const QString &kind, const QString &itemId)
+std::optional<QJsonObject> Database::details(std::int64_t playlistId, const QString &kind,
+                                             const QString &itemId)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "SELECT json FROM details WHERE playlist_id = ? AND kind = ? AND item_id = ?");
+    SqliteStatement statement(
+        m_db, "SELECT json FROM details WHERE playlist_id = ? AND kind = ? AND item_id = ?");
     statement.bind(1, playlistId).bind(2, kind).bind(3, itemId);
     if (!statement.step())
         return std::nullopt;
@@ -373,9 +400,10 @@ void Database::storeProgrammes(std::int64_t playlistId, const QString &streamId,
     std::lock_guard lock(m_mutex);
     for (std::size_t position = 0; position < programmes.size(); ++position) {
         const ProgrammeRecord &programme = programmes[position];
-        SqliteStatement statement(m_db, "INSERT OR REPLACE INTO programmes "
-                                        "(playlist_id, stream_id, position, title, description, minutes) "
-                                        "VALUES (?, ?, ?, ?, ?, ?)");
+        SqliteStatement statement(m_db,
+                                  "INSERT OR REPLACE INTO programmes "
+                                  "(playlist_id, stream_id, position, title, description, minutes) "
+                                  "VALUES (?, ?, ?, ?, ?, ?)");
         statement.bind(1, playlistId)
             .bind(2, streamId)
             .bind(3, static_cast<std::int64_t>(position))
@@ -394,14 +422,16 @@ std::vector<ProgrammeRecord> Database::programmes(std::int64_t playlistId, const
     statement.bind(1, playlistId).bind(2, streamId);
     std::vector<ProgrammeRecord> result;
     while (statement.step())
-        result.push_back({statement.text(0), statement.text(1), static_cast<int>(statement.integer(2))});
+        result.push_back(
+            {statement.text(0), statement.text(1), static_cast<int>(statement.integer(2))});
     return result;
 }
 
 void Database::storeAnnouncement(const QString &lang, const QJsonObject &announcement)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "INSERT OR REPLACE INTO announcements (lang, json) VALUES (?, ?)");
+    SqliteStatement statement(m_db,
+                              "INSERT OR REPLACE INTO announcements (lang, json) VALUES (?, ?)");
     statement.bind(1, lang).bind(2, compactJson(announcement)).run();
 }
 
@@ -418,14 +448,16 @@ std::optional<QJsonObject> Database::announcement(const QString &lang)
 void Database::storeMediaFile(const QString &kind, const QString &itemId, const QString &fileName)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "INSERT OR REPLACE INTO media_files (kind, item_id, file_name) VALUES (?, ?, ?)");
+    SqliteStatement statement(
+        m_db, "INSERT OR REPLACE INTO media_files (kind, item_id, file_name) VALUES (?, ?, ?)");
     statement.bind(1, kind).bind(2, itemId).bind(3, fileName).run();
 }
 
 std::optional<QString> Database::mediaFile(const QString &kind, const QString &itemId)
 {
     std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db, "SELECT file_name FROM media_files WHERE kind = ? AND item_id = ?");
+    SqliteStatement statement(m_db,
+                              "SELECT file_name FROM media_files WHERE kind = ? AND item_id = ?");
     statement.bind(1, kind).bind(2, itemId);
     if (!statement.step())
         return std::nullopt;

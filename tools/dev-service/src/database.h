@@ -6,12 +6,10 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
-
-#include <sqlite3.h>
-
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <sqlite3.h>
 #include <vector>
 
 // The service's SQLite store. Every method is safe to call from any request thread.
@@ -32,15 +30,16 @@ public:
     std::optional<QString> meta(const QString &key);
     void setMeta(const QString &key, const QString &value);
 
-    DeviceLogin registerDevice(const QString &deviceId, const QString &platform, const QString &appVersion,
-                               const QString &newPassword);
+    DeviceLogin registerDevice(const QString &deviceId, const QString &platform,
+                               const QString &appVersion, const QString &newPassword);
     std::optional<QString> devicePassword(const QString &deviceId);
     QJsonObject deviceInfo(const QString &deviceId);
     void replaceAuthToken(const QString &deviceId, const QString &tokenHash);
     std::optional<QString> deviceForAuthToken(const QString &tokenHash);
     void storeQrToken(const QString &deviceId, const QString &tokenHash, std::int64_t expiresAt);
     std::optional<QString> consumeQrToken(const QString &tokenHash, std::int64_t now);
-    void storePanelSession(const QString &deviceId, const QString &tokenHash, std::int64_t expiresAt);
+    void storePanelSession(const QString &deviceId, const QString &tokenHash,
+                           std::int64_t expiresAt);
     std::optional<QString> deviceForPanelSession(const QString &tokenHash, std::int64_t now);
 
     std::int64_t insertPlaylist(const PlaylistRecord &playlist, const QJsonArray &entries);
@@ -49,9 +48,12 @@ public:
     bool deletePlaylist(const QString &deviceId, std::int64_t playlistId);
     QJsonArray entries(std::int64_t playlistId);
 
-    void storeDetails(std::int64_t playlistId, const QString &kind, const QString &itemId, const QJsonObject &details);
-    std::optional<QJsonObject> details(std::int64_t playlistId, const QString &kind, const QString &itemId);
-    void storeProgrammes(std::int64_t playlistId, const QString &streamId, const std::vector<ProgrammeRecord> &programmes);
+    void storeDetails(std::int64_t playlistId, const QString &kind, const QString &itemId,
+                      const QJsonObject &details);
+    std::optional<QJsonObject> details(std::int64_t playlistId, const QString &kind,
+                                       const QString &itemId);
+    void storeProgrammes(std::int64_t playlistId, const QString &streamId,
+                         const std::vector<ProgrammeRecord> &programmes);
     std::vector<ProgrammeRecord> programmes(std::int64_t playlistId, const QString &streamId);
 
     void storeAnnouncement(const QString &lang, const QJsonObject &announcement);

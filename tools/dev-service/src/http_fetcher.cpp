@@ -29,7 +29,8 @@ std::string pathWithQuery(const QUrl &url)
 HttpFetcher::Result HttpFetcher::get(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return failure(QStringLiteral("Invalid link: only http and https addresses are supported"));
     const int defaultPort = scheme == QLatin1String("https") ? 443 : 80;
     const std::string origin = QStringLiteral("%1://%2:%3")
@@ -47,20 +48,24 @@ HttpFetcher::Result HttpFetcher::get(const QUrl &url)
 
     QByteArray body;
     bool tooLarge = false;
-    const httplib::Result result = client.Get(pathWithQuery(url), [&](const char *data, size_t length) {
-        if (body.size() + static_cast<qsizetype>(length) > maxDocumentBytes) {
-            tooLarge = true;
-            return false;
-        }
-        body.append(data, static_cast<qsizetype>(length));
-        return true;
-    });
+    const httplib::Result result =
+        client.Get(pathWithQuery(url), [&](const char *data, size_t length) {
+            if (body.size() + static_cast<qsizetype>(length) > maxDocumentBytes) {
+                tooLarge = true;
+                return false;
+            }
+            body.append(data, static_cast<qsizetype>(length));
+            return true;
+        });
     if (tooLarge)
         return failure(QStringLiteral("The document at %1 is larger than 64 MiB").arg(url.host()));
     if (!result)
-        return failure(QStringLiteral("Could not download from %1: %2")
-                           .arg(url.host(), QString::fromStdString(httplib::to_string(result.error()))));
+        return failure(
+            QStringLiteral("Could not download from %1: %2")
+                .arg(url.host(), QString::fromStdString(httplib::to_string(result.error()))));
     if (result->status != httpOk)
-        return failure(QStringLiteral("Download from %1 failed with HTTP status %2").arg(url.host()).arg(result->status));
+        return failure(QStringLiteral("Download from %1 failed with HTTP status %2")
+                           .arg(url.host())
+                           .arg(result->status));
     return {true, body, {}};
 }

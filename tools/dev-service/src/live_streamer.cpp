@@ -4,7 +4,6 @@
 #include "json_reply.h"
 
 #include <memory>
-
 #include <poll.h>
 #include <unistd.h>
 
@@ -21,24 +20,29 @@ void LiveStreamer::stopAll()
     m_stopping = true;
 }
 
-void LiveStreamer::stream(const QString &filePath, const QString &format, httplib::Response &response)
+void LiveStreamer::stream(const QString &filePath, const QString &format,
+                          httplib::Response &response)
 {
     if (m_ffmpegPath.isEmpty() || ++m_viewers > maxViewers) {
         if (!m_ffmpegPath.isEmpty())
             --m_viewers;
-        JsonReply::sendError(response, serviceUnavailable, QStringLiteral("Too many live viewers or no ffmpeg"));
+        JsonReply::sendError(response, serviceUnavailable,
+                             QStringLiteral("Too many live viewers or no ffmpeg"));
         return;
     }
     auto process = std::make_shared<ChildProcess>();
-    const bool started = process->start({m_ffmpegPath.toStdString(), "-nostdin", "-loglevel", "error", "-re",
-                                         "-stream_loop", "-1", "-i", filePath.toStdString(), "-map", "0",
-                                         "-c", "copy", "-f", format.toStdString(), "pipe:1"});
+    const bool started =
+        process->start({m_ffmpegPath.toStdString(), "-nostdin", "-loglevel", "error", "-re",
+                        "-stream_loop", "-1", "-i", filePath.toStdString(), "-map", "0", "-c",
+                        "copy", "-f", format.toStdString(), "pipe:1"});
     if (!started) {
         --m_viewers;
-        JsonReply::sendError(response, serviceUnavailable, QStringLiteral("Could not start the live stream"));
+        JsonReply::sendError(response, serviceUnavailable,
+                             QStringLiteral("Could not start the live stream"));
         return;
     }
-    const std::string contentType = format == QLatin1String("matroska") ? "video/x-matroska" : "video/mp2t";
+    const std::string contentType =
+        format == QLatin1String("matroska") ? "video/x-matroska" : "video/mp2t";
     response.set_chunked_content_provider(
         contentType,
         [this, process](size_t, httplib::DataSink &sink) {

@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QString>
-
-#include <httplib.h>
-
 #include <atomic>
+#include <httplib.h>
 
 // Serves a media file as an endless live stream paced at real time, one ffmpeg per viewer.
 class LiveStreamer

@@ -32,9 +32,11 @@ qsizetype M3uParser::titleSeparator(const QString &line)
     return -1;
 }
 
-QJsonObject M3uParser::entryFrom(const QString &line, const QString &group, const QString &url, int position)
+QJsonObject M3uParser::entryFrom(const QString &line, const QString &group, const QString &url,
+                                 int position)
 {
-    static const QRegularExpression attributePattern(QStringLiteral(R"re(([A-Za-z0-9_-]+)="([^"]*)")re"));
+    static const QRegularExpression attributePattern(
+        QStringLiteral(R"re(([A-Za-z0-9_-]+)="([^"]*)")re"));
     const qsizetype separator = titleSeparator(line);
     const QString attributesText = separator < 0 ? line : line.left(separator);
     QString title = separator < 0 ? QString() : line.mid(separator + 1).trimmed();
@@ -93,7 +95,8 @@ M3uParser::Result M3uParser::parse(const QByteArray &document)
             continue;
         if (!headerSeen) {
             if (!line.startsWith(header)) {
-                result.m_error = QStringLiteral("Not an M3U playlist: it does not start with #EXTM3U");
+                result.m_error =
+                    QStringLiteral("Not an M3U playlist: it does not start with #EXTM3U");
                 return result;
             }
             headerSeen = true;

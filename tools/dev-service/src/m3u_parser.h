@@ -21,6 +21,7 @@ public:
     static QString contentTypeOf(const QString &url);
 
 private:
-    static QJsonObject entryFrom(const QString &extinf, const QString &group, const QString &url, int position);
+    static QJsonObject entryFrom(const QString &extinf, const QString &group, const QString &url,
+                                 int position);
     static qsizetype titleSeparator(const QString &extinf);
 };

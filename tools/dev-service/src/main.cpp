@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QSaveFile>
-
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
@@ -44,7 +43,8 @@ QString prepareDemo(const QString &dataDir)
     return {};
 }
 
-// Termination terminationSignals are taken by one thread with sigwait, so stopping never runs inside a signal handler.
+// Termination terminationSignals are taken by one thread with sigwait, so stopping never runs
+// inside a signal handler.
 sigset_t blockTerminationSignals()
 {
     sigset_t terminationSignals;
@@ -62,10 +62,12 @@ int main(int argc, char *argv[])
 {
     QCoreApplication application(argc, argv);
     QString error;
-    const std::optional<ServiceOptions> options = ServiceOptions::parse(application.arguments(), &error);
+    const std::optional<ServiceOptions> options =
+        ServiceOptions::parse(application.arguments(), &error);
     if (!options)
         return fail(usageError, error);
-    // The database holds device passwords and the log request details: keep them private to this user.
+    // The database holds device passwords and the log request details: keep them private to this
+    // user.
     umask(S_IRWXG | S_IRWXO);
     if (!QDir().mkpath(options->m_dataDir))
         return fail(startError, QStringLiteral("cannot create the data directory"));
@@ -79,7 +81,9 @@ int main(int argc, char *argv[])
         Service service(*options);
         const int port = service.bind();
         if (port < 0)
-            return fail(startError, QStringLiteral("cannot listen on %1:%2").arg(options->m_host).arg(options->m_port));
+            return fail(
+                startError,
+                QStringLiteral("cannot listen on %1:%2").arg(options->m_host).arg(options->m_port));
         if (!options->m_portFile.isEmpty() && !writePortFile(options->m_portFile, port))
             return fail(startError, QStringLiteral("cannot write the port file"));
         std::printf("listening on http://%s:%d\n", qPrintable(options->m_host), port);

@@ -4,7 +4,6 @@
 #include "json_reply.h"
 
 #include <QFileInfo>
-
 #include <fstream>
 #include <memory>
 
@@ -28,24 +27,30 @@ std::string contentTypeFor(const QString &fileName)
 
 MediaRoutes::MediaRoutes(Database &database, const QString &mediaDir, LiveStreamer &streamer)
     : m_database(database), m_mediaDir(mediaDir), m_streamer(streamer)
-{
-}
+{}
 
 void MediaRoutes::registerOn(httplib::Server &server)
 {
-    // The path only selects a catalogue row; file names come from the database, never from the request.
+    // The path only selects a catalogue row; file names come from the database, never from the
+    // request.
     server.Get(R"(/live/[^/]+/[^/]+/(\d{1,12})\.(ts|mkv))",
-               [this](const httplib::Request &request, httplib::Response &response) { live(request, response); });
+               [this](const httplib::Request &request, httplib::Response &response) {
+                   live(request, response);
+               });
     server.Get(R"(/(movie|series)/[^/]+/[^/]+/(\d{1,12})\.(mp4|mkv))",
-               [this](const httplib::Request &request, httplib::Response &response) { file(request, response); });
+               [this](const httplib::Request &request, httplib::Response &response) {
+                   file(request, response);
+               });
     server.Get(R"(/logos/([a-z0-9_]{1,40}\.png))",
-               [this](const httplib::Request &request, httplib::Response &response) { logo(request, response); });
+               [this](const httplib::Request &request, httplib::Response &response) {
+                   logo(request, response);
+               });
 }
 
 void MediaRoutes::live(const httplib::Request &request, httplib::Response &response)
 {
-    const std::optional<QString> fileName =
-        m_database.mediaFile(QStringLiteral("live"), QString::fromStdString(request.matches[1].str()));
+    const std::optional<QString> fileName = m_database.mediaFile(
+        QStringLiteral("live"), QString::fromStdString(request.matches[1].str()));
     if (!fileName) {
         JsonReply::sendError(response, notFound, QStringLiteral("No such live channel"));
         return;
@@ -57,8 +62,9 @@ void MediaRoutes::live(const httplib::Request &request, httplib::Response &respo
 
 void MediaRoutes::file(const httplib::Request &request, httplib::Response &response)
 {
-    const std::optional<QString> fileName = m_database.mediaFile(QString::fromStdString(request.matches[1].str()),
-                                                                 QString::fromStdString(request.matches[2].str()));
+    const std::optional<QString> fileName =
+        m_database.mediaFile(QString::fromStdString(request.matches[1].str()),
+                             QString::fromStdString(request.matches[2].str()));
     if (!fileName) {
         JsonReply::sendError(response, notFound, QStringLiteral("No such title"));
         return;
@@ -72,12 +78,14 @@ void MediaRoutes::logo(const httplib::Request &request, httplib::Response &respo
     sendFile(m_mediaDir + QStringLiteral("/logos/") + fileName, contentTypeFor(fileName), response);
 }
 
-void MediaRoutes::sendFile(const QString &path, const std::string &contentType, httplib::Response &response)
+void MediaRoutes::sendFile(const QString &path, const std::string &contentType,
+                           httplib::Response &response)
 {
     const QFileInfo info(path);
     auto stream = std::make_shared<std::ifstream>(path.toStdString(), std::ios::binary);
     if (!info.isFile() || !*stream) {
-        JsonReply::sendError(response, notFound, QStringLiteral("Media file missing; restart the service with --demo"));
+        JsonReply::sendError(response, notFound,
+                             QStringLiteral("Media file missing; restart the service with --demo"));
         return;
     }
     response.set_header("Accept-Ranges", "bytes");
@@ -88,7 +96,8 @@ void MediaRoutes::sendFile(const QString &path, const std::string &contentType, 
             char buffer[chunkBytes];
             stream->clear();
             stream->seekg(static_cast<std::streamoff>(offset));
-            const std::streamsize wanted = static_cast<std::streamsize>(std::min(length, sizeof buffer));
+            const std::streamsize wanted =
+                static_cast<std::streamsize>(std::min(length, sizeof buffer));
             stream->read(buffer, wanted);
             const std::streamsize got = stream->gcount();
             return got > 0 && sink.write(buffer, static_cast<size_t>(got));

@@ -3,12 +3,12 @@
 #include "live_streamer.h"
 
 #include <QString>
-
 #include <httplib.h>
 
 class Database;
 
-// Demo media: live channels as endless streams, movies and episodes as files with range support, and logos.
+// Demo media: live channels as endless streams, movies and episodes as files with range support,
+// and logos.
 class MediaRoutes
 {
 public:

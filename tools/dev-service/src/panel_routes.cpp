@@ -17,7 +17,8 @@ QString page(const QString &title, const QString &body)
 {
     return QStringLiteral("<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
                           "<meta name=\"viewport\" content=\"width=device-width\"><title>%1</title>"
-                          "<style>body{font-family:sans-serif;background:#0f111a;color:#eee;max-width:40em;margin:2em auto}"
+                          "<style>body{font-family:sans-serif;background:#0f111a;color:#eee;max-"
+                          "width:40em;margin:2em auto}"
                           "input,button{font-size:1em;margin:.3em 0;padding:.4em}li{margin:.4em 0}"
                           ".note{color:#f88}</style></head><body><h1>%1</h1>%2</body></html>")
         .arg(title.toHtmlEscaped(), body);
@@ -51,15 +52,15 @@ void PanelRoutes::registerOn(httplib::Server &server)
     server.Get("/panel", [this](const httplib::Request &request, httplib::Response &response) {
         showPanel(request, response);
     });
-    server.Post("/panel/login", [this](const httplib::Request &request, httplib::Response &response) {
-        signIn(request, response);
-    });
+    server.Post("/panel/login", [this](const httplib::Request &request,
+                                       httplib::Response &response) { signIn(request, response); });
     server.Get("/panel/qr", [this](const httplib::Request &request, httplib::Response &response) {
         signInWithQr(request, response);
     });
-    server.Post("/panel/logout", [this](const httplib::Request &request, httplib::Response &response) {
-        signOut(request, response);
-    });
+    server.Post("/panel/logout",
+                [this](const httplib::Request &request, httplib::Response &response) {
+                    signOut(request, response);
+                });
 }
 
 std::optional<QString> PanelRoutes::sessionDevice(const httplib::Request &request)
@@ -67,7 +68,8 @@ std::optional<QString> PanelRoutes::sessionDevice(const httplib::Request &reques
     const std::optional<QString> token = cookieValue(request);
     if (!token || token->isEmpty())
         return std::nullopt;
-    return m_database.deviceForPanelSession(Secrets::hash(*token), QDateTime::currentSecsSinceEpoch());
+    return m_database.deviceForPanelSession(Secrets::hash(*token),
+                                            QDateTime::currentSecsSinceEpoch());
 }
 
 void PanelRoutes::startSession(const QString &deviceId, httplib::Response &response)
@@ -75,9 +77,9 @@ void PanelRoutes::startSession(const QString &deviceId, httplib::Response &respo
     const QString token = Secrets::randomToken();
     m_database.storePanelSession(deviceId, Secrets::hash(token),
                                  QDateTime::currentSecsSinceEpoch() + sessionLifetimeSeconds);
-    response.set_header("Set-Cookie", cookieName + "=" + token.toStdString()
-                                          + "; Path=/panel; HttpOnly; SameSite=Strict; Max-Age="
-                                          + std::to_string(sessionLifetimeSeconds));
+    response.set_header("Set-Cookie", cookieName + "=" + token.toStdString() +
+                                          "; Path=/panel; HttpOnly; SameSite=Strict; Max-Age=" +
+                                          std::to_string(sessionLifetimeSeconds));
     response.set_redirect("/panel", seeOther);
 }
 
@@ -93,11 +95,13 @@ void PanelRoutes::showPanel(const httplib::Request &request, httplib::Response &
 void PanelRoutes::signIn(const httplib::Request &request, httplib::Response &response)
 {
     const QUrlQuery form(QString::fromStdString(request.body));
-    const QString deviceId = form.queryItemValue(QStringLiteral("device_id"), QUrl::FullyDecoded).trimmed();
+    const QString deviceId =
+        form.queryItemValue(QStringLiteral("device_id"), QUrl::FullyDecoded).trimmed();
     const QString password = form.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
     const std::optional<QString> stored = m_database.devicePassword(deviceId);
     // Compare against a dummy when the device is unknown so both cases take the same time.
-    const bool matches = Secrets::equalInConstantTime(stored.value_or(Secrets::randomToken()), password);
+    const bool matches =
+        Secrets::equalInConstantTime(stored.value_or(Secrets::randomToken()), password);
     if (!stored || !matches) {
         sendLoginPage(response, QStringLiteral("Wrong device ID or password."), unauthorized);
         return;
@@ -109,11 +113,13 @@ void PanelRoutes::signInWithQr(const httplib::Request &request, httplib::Respons
 {
     const QString token = QString::fromStdString(request.get_param_value("token"));
     const std::optional<QString> deviceId =
-        token.isEmpty() ? std::nullopt
-                        : m_database.consumeQrToken(Secrets::hash(token), QDateTime::currentSecsSinceEpoch());
+        token.isEmpty()
+            ? std::nullopt
+            : m_database.consumeQrToken(Secrets::hash(token), QDateTime::currentSecsSinceEpoch());
     if (!deviceId) {
-        sendLoginPage(response, QStringLiteral("This QR link has expired or was already used. "
-                                               "Sign in with the device ID and password instead."),
+        sendLoginPage(response,
+                      QStringLiteral("This QR link has expired or was already used. "
+                                     "Sign in with the device ID and password instead."),
                       unauthorized);
         return;
     }
@@ -122,22 +128,25 @@ void PanelRoutes::signInWithQr(const httplib::Request &request, httplib::Respons
 
 void PanelRoutes::signOut(const httplib::Request &, httplib::Response &response)
 {
-    response.set_header("Set-Cookie", cookieName + "=; Path=/panel; HttpOnly; SameSite=Strict; Max-Age=0");
+    response.set_header("Set-Cookie",
+                        cookieName + "=; Path=/panel; HttpOnly; SameSite=Strict; Max-Age=0");
     response.set_redirect("/panel", seeOther);
 }
 
 void PanelRoutes::sendLoginPage(httplib::Response &response, const QString &notice, int status)
 {
-    const QString noticeHtml = notice.isEmpty() ? QString()
-                                                : QStringLiteral("<p class=\"note\">%1</p>").arg(notice.toHtmlEscaped());
+    const QString noticeHtml =
+        notice.isEmpty() ? QString()
+                         : QStringLiteral("<p class=\"note\">%1</p>").arg(notice.toHtmlEscaped());
     sendHtml(response,
              page(QStringLiteral("Tavrin Control Panel"),
-                  noticeHtml
-                      + QStringLiteral("<p>Sign in with the device ID and password shown in the player's "
-                                       "playlist management.</p><form method=\"post\" action=\"/panel/login\">"
-                                       "<label>Device ID<br><input name=\"device_id\" required></label><br>"
-                                       "<label>Password<br><input name=\"password\" type=\"password\" required>"
-                                       "</label><br><button type=\"submit\">Sign in</button></form>")),
+                  noticeHtml +
+                      QStringLiteral(
+                          "<p>Sign in with the device ID and password shown in the player's "
+                          "playlist management.</p><form method=\"post\" action=\"/panel/login\">"
+                          "<label>Device ID<br><input name=\"device_id\" required></label><br>"
+                          "<label>Password<br><input name=\"password\" type=\"password\" required>"
+                          "</label><br><button type=\"submit\">Sign in</button></form>")),
              status);
 }
 
@@ -145,8 +154,9 @@ void PanelRoutes::sendPlaylistsPage(const QString &deviceId, httplib::Response &
 {
     QString items;
     for (const PlaylistRecord &playlist : m_database.playlistsOf(deviceId)) {
-        const QString kind = playlist.m_source == PlaylistSource::Xtream ? QStringLiteral("Xtream Codes Server")
-                                                                         : QStringLiteral("External M3U URL");
+        const QString kind = playlist.m_source == PlaylistSource::Xtream
+                                 ? QStringLiteral("Xtream Codes Server")
+                                 : QStringLiteral("External M3U URL");
         items += QStringLiteral("<li><b>%1</b> — %2%3</li>")
                      .arg(playlist.m_name.toHtmlEscaped(), kind,
                           playlist.m_active ? QStringLiteral(" (active)") : QString());

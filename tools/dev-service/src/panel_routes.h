@@ -1,14 +1,13 @@
 #pragma once
 
 #include <QString>
-
 #include <httplib.h>
-
 #include <optional>
 
 class Database;
 
-// The small web control panel: sign in with device id and password, or with a QR link, and see the playlists.
+// The small web control panel: sign in with device id and password, or with a QR link, and see the
+// playlists.
 class PanelRoutes
 {
 public:

@@ -22,7 +22,8 @@ PlaylistImporter::Outcome refusal(int status, const QString &message)
 QString requiredText(const QJsonObject &body, const char *key)
 {
     const QJsonValue value = body.value(QLatin1String(key));
-    if (!value.isString() || value.toString().trimmed().isEmpty() || value.toString().size() > maxFieldLength)
+    if (!value.isString() || value.toString().trimmed().isEmpty() ||
+        value.toString().size() > maxFieldLength)
         return {};
     return value.toString();
 }
@@ -41,10 +42,12 @@ PlaylistImporter::Outcome PlaylistImporter::add(const QString &deviceId, const Q
         return addM3u(deviceId, name.trimmed(), body);
     if (type == QLatin1String("xtream"))
         return addXtream(deviceId, name.trimmed(), body);
-    return refusal(unprocessable, QStringLiteral("The playlist type must be \"m3u_url\" or \"xtream\""));
+    return refusal(unprocessable,
+                   QStringLiteral("The playlist type must be \"m3u_url\" or \"xtream\""));
 }
 
-PlaylistImporter::Outcome PlaylistImporter::addM3u(const QString &deviceId, const QString &name, const QJsonObject &body)
+PlaylistImporter::Outcome PlaylistImporter::addM3u(const QString &deviceId, const QString &name,
+                                                   const QJsonObject &body)
 {
     const QString link = requiredText(body, "m3u_url").trimmed();
     if (link.isEmpty())
@@ -65,17 +68,21 @@ PlaylistImporter::Outcome PlaylistImporter::addM3u(const QString &deviceId, cons
 }
 
 PlaylistImporter::Outcome PlaylistImporter::addXtream(const QString &deviceId, const QString &name,
-                                                     const QJsonObject &body)
+                                                      const QJsonObject &body)
 {
     const QString server = requiredText(body, "server_url");
     const QString username = requiredText(body, "username");
     const QString password = requiredText(body, "password");
     if (server.isEmpty() || username.isEmpty() || password.isEmpty())
-        return refusal(unprocessable, QStringLiteral("An Xtream playlist needs server_url, username and password"));
+        return refusal(
+            unprocessable,
+            QStringLiteral("An Xtream playlist needs server_url, username and password"));
     const std::optional<QString> normalised = XtreamClient::normalisedServer(server);
     if (!normalised)
-        return refusal(unprocessable, QStringLiteral("The Xtream server address is not an http or https address"));
-    const XtreamClient::Reply account = XtreamClient(*normalised, username, password).verifyAccount();
+        return refusal(unprocessable,
+                       QStringLiteral("The Xtream server address is not an http or https address"));
+    const XtreamClient::Reply account =
+        XtreamClient(*normalised, username, password).verifyAccount();
     if (!account.m_ok)
         return refusal(badGateway, account.m_error);
     PlaylistRecord playlist;

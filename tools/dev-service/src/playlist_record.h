@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QString>
-
 #include <cstdint>
 
 // Where a playlist's entries come from.
-enum class PlaylistSource { M3u, Xtream, Demo };
+enum class PlaylistSource
+{
+    M3u,
+    Xtream,
+    Demo
+};
 
 // One stored playlist of a device, or a template shared by new devices (empty m_deviceId).
 struct PlaylistRecord

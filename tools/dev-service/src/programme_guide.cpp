@@ -8,8 +8,8 @@ constexpr int secondsPerMinute = 60;
 const QString timeFormat = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 } // namespace
 
-QJsonObject ProgrammeGuide::programme(const QString &title, const QString &description, const QDateTime &start,
-                                      int minutes)
+QJsonObject ProgrammeGuide::programme(const QString &title, const QString &description,
+                                      const QDateTime &start, int minutes)
 {
     const QDateTime end = start.addSecs(qint64{minutes} * secondsPerMinute);
     return {
@@ -22,7 +22,8 @@ QJsonObject ProgrammeGuide::programme(const QString &title, const QString &descr
     };
 }
 
-QJsonArray ProgrammeGuide::fromRecords(const std::vector<ProgrammeRecord> &records, const QDateTime &now)
+QJsonArray ProgrammeGuide::fromRecords(const std::vector<ProgrammeRecord> &records,
+                                       const QDateTime &now)
 {
     qint64 cycleMinutes = 0;
     for (const ProgrammeRecord &record : records)
@@ -52,9 +53,12 @@ QJsonArray ProgrammeGuide::estimated(const QString &channelName, const QDateTime
     QDateTime start(now.date(), QTime(now.time().hour(), 0));
     QJsonArray result;
     for (int shown = 0; shown < shownProgrammes; ++shown) {
-        const QString title = shown == 0 ? channelName : QStringLiteral("%1 (%2:00)").arg(channelName).arg(
-                                                             start.time().hour(), 2, 10, QLatin1Char('0'));
-        result.append(programme(title, QStringLiteral("Estimated schedule"), start, minutesPerHour));
+        const QString title = shown == 0 ? channelName
+                                         : QStringLiteral("%1 (%2:00)")
+                                               .arg(channelName)
+                                               .arg(start.time().hour(), 2, 10, QLatin1Char('0'));
+        result.append(
+            programme(title, QStringLiteral("Estimated schedule"), start, minutesPerHour));
         start = start.addSecs(qint64{minutesPerHour} * secondsPerMinute);
     }
     return result;

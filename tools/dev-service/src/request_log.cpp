@@ -37,7 +37,8 @@ QString RequestLog::redactedTarget(const httplib::Request &request)
     QUrlQuery query;
     for (const auto &[key, value] : request.params) {
         const QString name = QString::fromStdString(key);
-        query.addQueryItem(name, name == QLatin1String("token") ? redacted : QString::fromStdString(value));
+        query.addQueryItem(name, name == QLatin1String("token") ? redacted
+                                                                : QString::fromStdString(value));
     }
     return target + QLatin1Char('?') + query.toString(QUrl::PrettyDecoded);
 }
@@ -46,7 +47,8 @@ void RequestLog::record(const httplib::Request &request)
 {
     QJsonObject headers;
     for (const auto &[name, value] : request.headers) {
-        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" || name == "LOCAL_PORT")
+        if (name == "REMOTE_ADDR" || name == "REMOTE_PORT" || name == "LOCAL_ADDR" ||
+            name == "LOCAL_PORT")
             continue;
         headers.insert(QString::fromStdString(name), redactedHeaderValue(name, value));
     }

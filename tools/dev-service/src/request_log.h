@@ -1,9 +1,7 @@
 #pragma once
 
 #include <QString>
-
 #include <httplib.h>
-
 #include <mutex>
 #include <string>
 

@@ -13,7 +13,8 @@ constexpr char passwordAlphabet[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrst
 QString Secrets::randomToken()
 {
     QByteArray bytes(tokenBytes, Qt::Uninitialized);
-    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()), tokenBytes / 4);
+    QRandomGenerator::system()->fillRange(reinterpret_cast<quint32 *>(bytes.data()),
+                                          tokenBytes / 4);
     return QString::fromLatin1(bytes.toHex());
 }
 
@@ -22,13 +23,15 @@ QString Secrets::randomPassword()
     constexpr int alphabetSize = sizeof(passwordAlphabet) - 1;
     QString password;
     for (int i = 0; i < passwordLength; ++i)
-        password.append(QLatin1Char(passwordAlphabet[QRandomGenerator::system()->bounded(alphabetSize)]));
+        password.append(
+            QLatin1Char(passwordAlphabet[QRandomGenerator::system()->bounded(alphabetSize)]));
     return password;
 }
 
 QString Secrets::hash(const QString &secret)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(secret.toUtf8(), QCryptographicHash::Sha256).toHex());
+    return QString::fromLatin1(
+        QCryptographicHash::hash(secret.toUtf8(), QCryptographicHash::Sha256).toHex());
 }
 
 bool Secrets::equalInConstantTime(const QString &left, const QString &right)

@@ -13,7 +13,8 @@ constexpr int internalError = 500;
 
 bool isLoopback(const std::string &address)
 {
-    return address.rfind("127.", 0) == 0 || address == "::1" || address.rfind("::ffff:127.", 0) == 0;
+    return address.rfind("127.", 0) == 0 || address == "::1" ||
+           address.rfind("::ffff:127.", 0) == 0;
 }
 
 QString statusMessage(int status)
@@ -37,15 +38,12 @@ QString statusMessage(int status)
 } // namespace
 
 Service::Service(const ServiceOptions &options)
-    : m_options(options),
-      m_database(options.m_dataDir + QStringLiteral("/service.sqlite3")),
+    : m_options(options), m_database(options.m_dataDir + QStringLiteral("/service.sqlite3")),
       m_requestLog(options.m_dataDir + QStringLiteral("/requests.jsonl")),
-      m_streamer(DemoMediaGenerator::findFfmpeg()),
-      m_api(m_database, m_fallbackBase),
+      m_streamer(DemoMediaGenerator::findFfmpeg()), m_api(m_database, m_fallbackBase),
       m_panel(m_database),
       m_media(m_database, options.m_dataDir + QStringLiteral("/media"), m_streamer)
-{
-}
+{}
 
 int Service::bind()
 {
@@ -57,8 +55,9 @@ int Service::bind()
         port = -1;
     if (port <= 0)
         return -1;
-    const QString shownHost = m_options.m_host.contains(QLatin1Char(':')) ? QStringLiteral("[%1]").arg(m_options.m_host)
-                                                                         : m_options.m_host;
+    const QString shownHost = m_options.m_host.contains(QLatin1Char(':'))
+                                  ? QStringLiteral("[%1]").arg(m_options.m_host)
+                                  : m_options.m_host;
     m_fallbackBase = QStringLiteral("http://%1:%2").arg(shownHost).arg(port);
     configureServer();
     return port;
@@ -84,28 +83,31 @@ void Service::configureServer()
         return httplib::Server::HandlerResponse::Unhandled;
     });
     m_server.set_error_handler(&Service::fillEmptyError);
-    m_server.set_exception_handler([](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
-        QString message = QStringLiteral("Internal error");
-        try {
-            std::rethrow_exception(error);
-        } catch (const std::exception &exception) {
-            message += QStringLiteral(": ") + QString::fromUtf8(exception.what());
-        } catch (...) {
-        }
-        JsonReply::sendError(response, internalError, message);
-    });
+    m_server.set_exception_handler(
+        [](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
+            QString message = QStringLiteral("Internal error");
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &exception) {
+                message += QStringLiteral(": ") + QString::fromUtf8(exception.what());
+            } catch (...) {
+            }
+            JsonReply::sendError(response, internalError, message);
+        });
     m_api.registerOn(m_server);
     m_panel.registerOn(m_server);
     m_media.registerOn(m_server);
-    m_server.Get("/dev/requests", [this](const httplib::Request &request, httplib::Response &response) {
-        serveRequestLog(request, response);
-    });
+    m_server.Get("/dev/requests",
+                 [this](const httplib::Request &request, httplib::Response &response) {
+                     serveRequestLog(request, response);
+                 });
 }
 
 void Service::serveRequestLog(const httplib::Request &request, httplib::Response &response)
 {
     if (!isLoopback(request.remote_addr)) {
-        JsonReply::sendError(response, forbidden, QStringLiteral("The request log is only served to loopback clients"));
+        JsonReply::sendError(response, forbidden,
+                             QStringLiteral("The request log is only served to loopback clients"));
         return;
     }
     response.set_content(m_requestLog.contents(), "application/x-ndjson");

@@ -8,18 +8,22 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Tavrin Player reference backend service"));
     parser.addHelpOption();
-    const QCommandLineOption dataDir(QStringLiteral("data-dir"),
-                                     QStringLiteral("Directory for the database, media and request log."),
-                                     QStringLiteral("DIR"));
+    const QCommandLineOption dataDir(
+        QStringLiteral("data-dir"),
+        QStringLiteral("Directory for the database, media and request log."),
+        QStringLiteral("DIR"));
     const QCommandLineOption host(QStringLiteral("host"), QStringLiteral("Address to listen on."),
                                   QStringLiteral("HOST"), QStringLiteral("127.0.0.1"));
-    const QCommandLineOption port(QStringLiteral("port"), QStringLiteral("Port to listen on; 0 picks a free one."),
+    const QCommandLineOption port(QStringLiteral("port"),
+                                  QStringLiteral("Port to listen on; 0 picks a free one."),
                                   QStringLiteral("N"), QStringLiteral("8080"));
-    const QCommandLineOption portFile(QStringLiteral("port-file"),
-                                      QStringLiteral("File that receives the chosen port once listening."),
-                                      QStringLiteral("FILE"));
-    const QCommandLineOption demo(QStringLiteral("demo"),
-                                  QStringLiteral("Create the demo catalogue in an empty data directory."));
+    const QCommandLineOption portFile(
+        QStringLiteral("port-file"),
+        QStringLiteral("File that receives the chosen port once listening."),
+        QStringLiteral("FILE"));
+    const QCommandLineOption demo(
+        QStringLiteral("demo"),
+        QStringLiteral("Create the demo catalogue in an empty data directory."));
     parser.addOptions({dataDir, host, port, portFile, demo});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();

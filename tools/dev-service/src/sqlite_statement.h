@@ -2,10 +2,8 @@
 
 #include <QByteArray>
 #include <QString>
-
-#include <sqlite3.h>
-
 #include <cstdint>
+#include <sqlite3.h>
 
 // One prepared statement; values are always bound, never spliced into SQL text.
 class SqliteStatement

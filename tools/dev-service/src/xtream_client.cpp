@@ -44,16 +44,18 @@ XtreamClient::Reply success(const QJsonValue &value)
 QString decodedGuideText(const QString &text)
 {
     // Xtream guides carry titles and descriptions in base64.
-    const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded =
+        QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     return decoded ? QString::fromUtf8(*decoded) : text;
 }
 
 } // namespace
 
-XtreamClient::XtreamClient(const QString &serverUrl, const QString &username, const QString &password)
-    : m_server(normalisedServer(serverUrl).value_or(QString())), m_username(username), m_password(password)
-{
-}
+XtreamClient::XtreamClient(const QString &serverUrl, const QString &username,
+                           const QString &password)
+    : m_server(normalisedServer(serverUrl).value_or(QString())), m_username(username),
+      m_password(password)
+{}
 
 std::optional<QString> XtreamClient::normalisedServer(const QString &serverUrl)
 {
@@ -64,12 +66,14 @@ std::optional<QString> XtreamClient::normalisedServer(const QString &serverUrl)
         text.chop(1);
     const QUrl url(text, QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
-    if (!url.isValid() || url.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!url.isValid() || url.host().isEmpty() ||
+        (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return std::nullopt;
     return text;
 }
 
-XtreamClient::Reply XtreamClient::call(const QString &action, const QString &idName, const QString &idValue) const
+XtreamClient::Reply XtreamClient::call(const QString &action, const QString &idName,
+                                       const QString &idValue) const
 {
     if (m_server.isEmpty())
         return failure(QStringLiteral("Invalid Xtream server address"));
@@ -90,7 +94,8 @@ XtreamClient::Reply XtreamClient::call(const QString &action, const QString &idN
     if (error.error != QJsonParseError::NoError)
         return failure(QStringLiteral("Xtream server answered %1 with something that is not JSON")
                            .arg(action.isEmpty() ? QStringLiteral("the login") : action));
-    return success(document.isArray() ? QJsonValue(document.array()) : QJsonValue(document.object()));
+    return success(document.isArray() ? QJsonValue(document.array())
+                                      : QJsonValue(document.object()));
 }
 
 XtreamClient::Reply XtreamClient::verifyAccount() const
@@ -98,7 +103,8 @@ XtreamClient::Reply XtreamClient::verifyAccount() const
     const Reply reply = call({});
     if (!reply.m_ok)
         return reply;
-    const QJsonObject userInfo = reply.m_value.toObject().value(QLatin1String("user_info")).toObject();
+    const QJsonObject userInfo =
+        reply.m_value.toObject().value(QLatin1String("user_info")).toObject();
     const QJsonValue auth = userInfo.value(QLatin1String("auth"));
     if (!reply.m_value.isObject() || userInfo.isEmpty() || textOf(auth) != QLatin1String("1"))
         return failure(QStringLiteral("Xtream server refused the username or password"));
@@ -120,10 +126,12 @@ XtreamClient::Reply XtreamClient::categoryNames(const QString &action, QJsonObje
     return reply;
 }
 
-QString XtreamClient::streamUrl(const QString &kind, const QString &id, const QString &extension) const
+QString XtreamClient::streamUrl(const QString &kind, const QString &id,
+                                const QString &extension) const
 {
     return QStringLiteral("%1/%2/%3/%4/%5.%6")
-        .arg(m_server, kind, pathSegment(m_username), pathSegment(m_password), pathSegment(id), extension);
+        .arg(m_server, kind, pathSegment(m_username), pathSegment(m_password), pathSegment(id),
+             extension);
 }
 
 QJsonObject XtreamClient::liveEntry(const QJsonObject &stream, const QJsonObject &categories) const
@@ -133,7 +141,8 @@ QJsonObject XtreamClient::liveEntry(const QJsonObject &stream, const QJsonObject
         {QStringLiteral("name"), textOf(stream.value(QLatin1String("name")))},
         {QStringLiteral("url"), streamUrl(QStringLiteral("live"), id, QStringLiteral("ts"))},
         {QStringLiteral("logo"), textOf(stream.value(QLatin1String("stream_icon")))},
-        {QStringLiteral("category"), categories.value(textOf(stream.value(QLatin1String("category_id")))).toString()},
+        {QStringLiteral("category"),
+         categories.value(textOf(stream.value(QLatin1String("category_id")))).toString()},
         {QStringLiteral("contentType"), QStringLiteral("live")},
         {QStringLiteral("stream_id"), id},
         {QStringLiteral("epg_channel_id"), textOf(stream.value(QLatin1String("epg_channel_id")))},
@@ -150,20 +159,23 @@ QJsonObject XtreamClient::movieEntry(const QJsonObject &stream, const QJsonObjec
         {QStringLiteral("name"), textOf(stream.value(QLatin1String("name")))},
         {QStringLiteral("url"), streamUrl(QStringLiteral("movie"), id, extension)},
         {QStringLiteral("logo"), textOf(stream.value(QLatin1String("stream_icon")))},
-        {QStringLiteral("category"), categories.value(textOf(stream.value(QLatin1String("category_id")))).toString()},
+        {QStringLiteral("category"),
+         categories.value(textOf(stream.value(QLatin1String("category_id")))).toString()},
         {QStringLiteral("contentType"), QStringLiteral("movie")},
         {QStringLiteral("id"), id},
         {QStringLiteral("rating"), textOf(stream.value(QLatin1String("rating")))},
     };
 }
 
-QJsonObject XtreamClient::seriesEntry(const QJsonObject &series, const QJsonObject &categories) const
+QJsonObject XtreamClient::seriesEntry(const QJsonObject &series,
+                                      const QJsonObject &categories) const
 {
     return {
         {QStringLiteral("name"), textOf(series.value(QLatin1String("name")))},
         {QStringLiteral("url"), QString()},
         {QStringLiteral("logo"), textOf(series.value(QLatin1String("cover")))},
-        {QStringLiteral("category"), categories.value(textOf(series.value(QLatin1String("category_id")))).toString()},
+        {QStringLiteral("category"),
+         categories.value(textOf(series.value(QLatin1String("category_id")))).toString()},
         {QStringLiteral("contentType"), QStringLiteral("series")},
         {QStringLiteral("id"), textOf(series.value(QLatin1String("series_id")))},
         {QStringLiteral("plot"), textOf(series.value(QLatin1String("plot")))},
@@ -180,9 +192,10 @@ XtreamClient::Reply XtreamClient::channels() const
     QJsonObject liveCategories;
     QJsonObject movieCategories;
     QJsonObject seriesCategories;
-    for (const auto &[action, names] : {std::pair{QStringLiteral("get_live_categories"), &liveCategories},
-                                        std::pair{QStringLiteral("get_vod_categories"), &movieCategories},
-                                        std::pair{QStringLiteral("get_series_categories"), &seriesCategories}}) {
+    for (const auto &[action, names] :
+         {std::pair{QStringLiteral("get_live_categories"), &liveCategories},
+          std::pair{QStringLiteral("get_vod_categories"), &movieCategories},
+          std::pair{QStringLiteral("get_series_categories"), &seriesCategories}}) {
         const Reply reply = categoryNames(action, names);
         if (!reply.m_ok)
             return reply;
@@ -195,7 +208,8 @@ XtreamClient::Reply XtreamClient::channels() const
         if (!reply->m_ok)
             return *reply;
         if (!reply->m_value.isArray())
-            return failure(QStringLiteral("Xtream server answered a stream list request without a list"));
+            return failure(
+                QStringLiteral("Xtream server answered a stream list request without a list"));
     }
     for (const QJsonValue &stream : live.m_value.toArray())
         entries.append(liveEntry(stream.toObject(), liveCategories));
@@ -221,7 +235,8 @@ QJsonObject XtreamClient::episodeEntry(const QJsonObject &episode, const QString
         logo = fallbackLogo;
     return {
         {QStringLiteral("name"), textOf(episode.value(QLatin1String("title")))},
-        {QStringLiteral("url"), streamUrl(QStringLiteral("series"), textOf(episode.value(QLatin1String("id"))), extension)},
+        {QStringLiteral("url"), streamUrl(QStringLiteral("series"),
+                                          textOf(episode.value(QLatin1String("id"))), extension)},
         {QStringLiteral("logo"), logo},
         {QStringLiteral("contentType"), QStringLiteral("series")},
         {QStringLiteral("season"), season},
@@ -233,7 +248,8 @@ QJsonObject XtreamClient::episodeEntry(const QJsonObject &episode, const QString
 
 XtreamClient::Reply XtreamClient::seriesDetails(const QString &seriesId) const
 {
-    const Reply reply = call(QStringLiteral("get_series_info"), QStringLiteral("series_id"), seriesId);
+    const Reply reply =
+        call(QStringLiteral("get_series_info"), QStringLiteral("series_id"), seriesId);
     if (!reply.m_ok)
         return reply;
     const QJsonObject answer = reply.m_value.toObject();
@@ -260,7 +276,8 @@ XtreamClient::Reply XtreamClient::seriesDetails(const QString &seriesId) const
         {QStringLiteral("rating"), textOf(info.value(QLatin1String("rating")))},
         {QStringLiteral("releaseDate"), firstText(info, {"releaseDate", "release_date"})},
     };
-    return success(QJsonObject{{QStringLiteral("episodes"), episodes}, {QStringLiteral("info"), mappedInfo}});
+    return success(
+        QJsonObject{{QStringLiteral("episodes"), episodes}, {QStringLiteral("info"), mappedInfo}});
 }
 
 XtreamClient::Reply XtreamClient::movieDetails(const QString &vodId) const
@@ -276,7 +293,8 @@ XtreamClient::Reply XtreamClient::movieDetails(const QString &vodId) const
         {QStringLiteral("plot"), firstText(info, {"plot", "description"})},
         {QStringLiteral("cast"), firstText(info, {"cast", "actors"})},
         {QStringLiteral("genre"), textOf(info.value(QLatin1String("genre")))},
-        {QStringLiteral("releaseDate"), firstText(info, {"releasedate", "releaseDate", "release_date"})},
+        {QStringLiteral("releaseDate"),
+         firstText(info, {"releasedate", "releaseDate", "release_date"})},
         {QStringLiteral("rating"), textOf(info.value(QLatin1String("rating")))},
         {QStringLiteral("duration"), textOf(info.value(QLatin1String("duration")))},
         {QStringLiteral("youtubeTrailer"), firstText(info, {"youtube_trailer", "youtubeTrailer"})},
@@ -286,15 +304,18 @@ XtreamClient::Reply XtreamClient::movieDetails(const QString &vodId) const
 
 XtreamClient::Reply XtreamClient::shortGuide(const QString &streamId) const
 {
-    const Reply reply = call(QStringLiteral("get_short_epg"), QStringLiteral("stream_id"), streamId);
+    const Reply reply =
+        call(QStringLiteral("get_short_epg"), QStringLiteral("stream_id"), streamId);
     if (!reply.m_ok)
         return reply;
     QJsonArray programmes;
-    for (const QJsonValue &listing : reply.m_value.toObject().value(QLatin1String("epg_listings")).toArray()) {
+    for (const QJsonValue &listing :
+         reply.m_value.toObject().value(QLatin1String("epg_listings")).toArray()) {
         const QJsonObject item = listing.toObject();
         programmes.append(QJsonObject{
             {QStringLiteral("title"), decodedGuideText(textOf(item.value(QLatin1String("title"))))},
-            {QStringLiteral("description"), decodedGuideText(textOf(item.value(QLatin1String("description"))))},
+            {QStringLiteral("description"),
+             decodedGuideText(textOf(item.value(QLatin1String("description"))))},
             {QStringLiteral("start"), textOf(item.value(QLatin1String("start")))},
             {QStringLiteral("end"), firstText(item, {"end", "stop"})},
         });

@@ -5,7 +5,6 @@
 #include <QJsonValue>
 #include <QString>
 #include <QUrl>
-
 #include <optional>
 
 // Reads an Xtream Codes server's player_api.php and maps its answers to channel entries.
@@ -31,13 +30,15 @@ public:
     Reply shortGuide(const QString &streamId) const;
 
 private:
-    Reply call(const QString &action, const QString &idName = {}, const QString &idValue = {}) const;
+    Reply call(const QString &action, const QString &idName = {},
+               const QString &idValue = {}) const;
     Reply categoryNames(const QString &action, QJsonObject *names) const;
     QString streamUrl(const QString &kind, const QString &id, const QString &extension) const;
     QJsonObject liveEntry(const QJsonObject &stream, const QJsonObject &categories) const;
     QJsonObject movieEntry(const QJsonObject &stream, const QJsonObject &categories) const;
     QJsonObject seriesEntry(const QJsonObject &series, const QJsonObject &categories) const;
-    QJsonObject episodeEntry(const QJsonObject &episode, const QString &seasonKey, const QString &fallbackLogo) const;
+    QJsonObject episodeEntry(const QJsonObject &episode, const QString &seasonKey,
+                             const QString &fallbackLogo) const;
 
     QString m_server;
     QString m_username;

@@ -37,8 +37,8 @@ int LoopbackServer::closedPort()
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     int port = 0;
-    if (bind(socketDescriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0
-        && getsockname(socketDescriptor, reinterpret_cast<sockaddr *>(&address), &length) == 0)
+    if (bind(socketDescriptor, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+        getsockname(socketDescriptor, reinterpret_cast<sockaddr *>(&address), &length) == 0)
         port = ntohs(address.sin_port);
     close(socketDescriptor);
     return port;

@@ -29,24 +29,27 @@ ServiceClient::Reply ServiceClient::replyFrom(const httplib::Result &result)
     reply.m_body = result->body;
     reply.m_headers = result->headers;
     QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(QByteArray::fromStdString(result->body), &error);
+    const QJsonDocument document =
+        QJsonDocument::fromJson(QByteArray::fromStdString(result->body), &error);
     reply.m_isJson = error.error == QJsonParseError::NoError && document.isObject();
     reply.m_json = document.object();
     return reply;
 }
 
-ServiceClient::Reply ServiceClient::get(const std::string &path, const QString &token, const httplib::Headers &extra)
+ServiceClient::Reply ServiceClient::get(const std::string &path, const QString &token,
+                                        const httplib::Headers &extra)
 {
     return replyFrom(m_client.Get(path, headersWith(token, extra)));
 }
 
-ServiceClient::Reply ServiceClient::post(const std::string &path, const QByteArray &body, const QString &token,
-                                         const std::string &contentType)
+ServiceClient::Reply ServiceClient::post(const std::string &path, const QByteArray &body,
+                                         const QString &token, const std::string &contentType)
 {
     return replyFrom(m_client.Post(path, headersWith(token), body.toStdString(), contentType));
 }
 
-ServiceClient::Reply ServiceClient::postJson(const std::string &path, const QJsonObject &body, const QString &token)
+ServiceClient::Reply ServiceClient::postJson(const std::string &path, const QJsonObject &body,
+                                             const QString &token)
 {
     return post(path, QJsonDocument(body).toJson(QJsonDocument::Compact), token);
 }
@@ -58,6 +61,9 @@ QString ServiceClient::signIn(const QString &deviceId, QString *password)
                                   {QStringLiteral("platform"), QStringLiteral("macos")},
                                   {QStringLiteral("app_version"), QStringLiteral("1.0.14")}});
     if (password)
-        *password = reply.m_json.value(QLatin1String("device")).toObject().value(QLatin1String("password")).toString();
+        *password = reply.m_json.value(QLatin1String("device"))
+                        .toObject()
+                        .value(QLatin1String("password"))
+                        .toString();
     return reply.m_json.value(QLatin1String("token")).toString();
 }

@@ -3,9 +3,7 @@
 #include <QByteArray>
 #include <QJsonObject>
 #include <QString>
-
 #include <httplib.h>
-
 #include <string>
 
 // A plain HTTP client for the service under test, speaking JSON like the player does.
@@ -23,7 +21,8 @@ public:
 
     explicit ServiceClient(int port);
 
-    Reply get(const std::string &path, const QString &token = {}, const httplib::Headers &extra = {});
+    Reply get(const std::string &path, const QString &token = {},
+              const httplib::Headers &extra = {});
     Reply post(const std::string &path, const QByteArray &body, const QString &token = {},
                const std::string &contentType = "application/json");
     Reply postJson(const std::string &path, const QJsonObject &body, const QString &token = {});

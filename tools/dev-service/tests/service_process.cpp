@@ -19,9 +19,9 @@ bool ServiceProcess::start(const QString &dataDir, const QStringList &extraArgum
     const QString portFile = dataDir + QStringLiteral(".port");
     QFile::remove(portFile);
     m_process.start(QStringLiteral(DEV_SERVICE_PROGRAM),
-                    QStringList{QStringLiteral("--data-dir"), dataDir, QStringLiteral("--port"), QStringLiteral("0"),
-                                QStringLiteral("--port-file"), portFile}
-                        + extraArguments);
+                    QStringList{QStringLiteral("--data-dir"), dataDir, QStringLiteral("--port"),
+                                QStringLiteral("0"), QStringLiteral("--port-file"), portFile} +
+                        extraArguments);
     if (!m_process.waitForStarted())
         return false;
     for (int poll = 0; poll < maxPolls; ++poll) {

@@ -9,7 +9,6 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
-
 #include <memory>
 
 namespace {
@@ -89,15 +88,20 @@ void TestDemo::initTestCase()
              qPrintable(m_service.standardError()));
     m_client = std::make_unique<ServiceClient>(m_service.port());
     m_token = m_client->signIn(QStringLiteral("MAC-DEMO-0001"));
-    const QJsonArray playlists = m_client->get("/api/v1/playlists", m_token).m_json.value(QLatin1String("playlists")).toArray();
+    const QJsonArray playlists = m_client->get("/api/v1/playlists", m_token)
+                                     .m_json.value(QLatin1String("playlists"))
+                                     .toArray();
     QCOMPARE(playlists.size(), 1);
-    m_playlistPath = "/api/v1/web-player/playlist/"
-                     + std::to_string(playlists.first().toObject().value(QLatin1String("id")).toInteger());
+    m_playlistPath =
+        "/api/v1/web-player/playlist/" +
+        std::to_string(playlists.first().toObject().value(QLatin1String("id")).toInteger());
 }
 
 QJsonArray TestDemo::channels()
 {
-    return m_client->get(m_playlistPath + "/channels", m_token).m_json.value(QLatin1String("channels")).toArray();
+    return m_client->get(m_playlistPath + "/channels", m_token)
+        .m_json.value(QLatin1String("channels"))
+        .toArray();
 }
 
 void TestDemo::newDeviceGetsTheCatalogue()
@@ -106,7 +110,8 @@ void TestDemo::newDeviceGetsTheCatalogue()
     const QHash<QString, int> counts = countByType(entries);
     QCOMPARE(counts.value(QStringLiteral("live")), DemoCatalogue::liveChannels);
     QCOMPARE(counts.value(QStringLiteral("movie")), DemoCatalogue::movies);
-    QCOMPARE(counts.value(QStringLiteral("series")), DemoCatalogue::serverSideSeries + DemoCatalogue::episodeEntries);
+    QCOMPARE(counts.value(QStringLiteral("series")),
+             DemoCatalogue::serverSideSeries + DemoCatalogue::episodeEntries);
     QSet<QString> liveCategories;
     const QString ownAddress = QStringLiteral("http://127.0.0.1:%1/").arg(m_service.port());
     for (const QJsonValue &value : entries) {
@@ -126,12 +131,13 @@ void TestDemo::serverSideSeriesHasSeasons()
     QString seriesId;
     for (const QJsonValue &value : channels()) {
         const QJsonObject entry = value.toObject();
-        if (entry.value(QLatin1String("contentType")).toString() == QLatin1String("series")
-            && entry.value(QLatin1String("url")).toString().isEmpty())
+        if (entry.value(QLatin1String("contentType")).toString() == QLatin1String("series") &&
+            entry.value(QLatin1String("url")).toString().isEmpty())
             seriesId = entry.value(QLatin1String("id")).toVariant().toString();
     }
     QVERIFY(!seriesId.isEmpty());
-    const ServiceClient::Reply reply = m_client->get(m_playlistPath + "/series/" + seriesId.toStdString() + "/info", m_token);
+    const ServiceClient::Reply reply =
+        m_client->get(m_playlistPath + "/series/" + seriesId.toStdString() + "/info", m_token);
     QCOMPARE(reply.m_status, 200);
     const QJsonArray episodes = reply.m_json.value(QLatin1String("episodes")).toArray();
     QSet<QString> seasons;
@@ -140,7 +146,11 @@ void TestDemo::serverSideSeriesHasSeasons()
         QVERIFY(episode.toObject().contains(QLatin1String("episodeNum")));
     }
     QCOMPARE(seasons.size(), 2);
-    QVERIFY(!reply.m_json.value(QLatin1String("info")).toObject().value(QLatin1String("plot")).toString().isEmpty());
+    QVERIFY(!reply.m_json.value(QLatin1String("info"))
+                 .toObject()
+                 .value(QLatin1String("plot"))
+                 .toString()
+                 .isEmpty());
 }
 
 void TestDemo::guides_data()
@@ -156,16 +166,19 @@ void TestDemo::guides()
 {
     QFETCH(QString, streamId);
     QFETCH(bool, estimated);
-    const ServiceClient::Reply reply = m_client->get(m_playlistPath + "/live/" + streamId.toStdString() + "/epg", m_token);
+    const ServiceClient::Reply reply =
+        m_client->get(m_playlistPath + "/live/" + streamId.toStdString() + "/epg", m_token);
     QCOMPARE(reply.m_status, 200);
-    QCOMPARE(reply.m_json.value(QLatin1String("source")).toString() == QLatin1String("m3u_mock"), estimated);
+    QCOMPARE(reply.m_json.value(QLatin1String("source")).toString() == QLatin1String("m3u_mock"),
+             estimated);
     const QJsonArray programmes = reply.m_json.value(QLatin1String("programs")).toArray();
     QVERIFY(programmes.size() >= 3);
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm:ss");
     const QDateTime now = QDateTime::currentDateTime();
     const QJsonObject current = programmes.first().toObject();
     QVERIFY(QDateTime::fromString(current.value(QLatin1String("start")).toString(), format) <= now);
-    QVERIFY(QDateTime::fromString(current.value(QLatin1String("end")).toString(), format) > now.addSecs(-1));
+    QVERIFY(QDateTime::fromString(current.value(QLatin1String("end")).toString(), format) >
+            now.addSecs(-1));
     for (const QJsonValue &programme : programmes) {
         QVERIFY(!programme.toObject().value(QLatin1String("title")).toString().isEmpty());
         QVERIFY(!programme.toObject().value(QLatin1String("description")).toString().isEmpty());
@@ -186,7 +199,8 @@ void TestDemo::announcementsPerLanguage()
 {
     QFETCH(QString, lang);
     QFETCH(QString, titleStart);
-    const ServiceClient::Reply reply = m_client->get("/api/v1/announcement/active?lang=" + lang.toStdString());
+    const ServiceClient::Reply reply =
+        m_client->get("/api/v1/announcement/active?lang=" + lang.toStdString());
     const QJsonObject data = reply.m_json.value(QLatin1String("data")).toObject();
     QVERIFY(data.value(QLatin1String("title")).toString().startsWith(titleStart));
     QCOMPARE(data.value(QLatin1String("id")).toInt(), 1);
@@ -198,7 +212,8 @@ void TestDemo::filesAnswerRangeRequests()
     QString movieUrl;
     QString logoUrl;
     for (const QJsonValue &value : channels()) {
-        if (value.toObject().value(QLatin1String("contentType")).toString() == QLatin1String("movie")) {
+        if (value.toObject().value(QLatin1String("contentType")).toString() ==
+            QLatin1String("movie")) {
             movieUrl = value.toObject().value(QLatin1String("url")).toString();
             logoUrl = value.toObject().value(QLatin1String("logo")).toString();
             break;
@@ -228,8 +243,12 @@ void TestDemo::liveChannelStreamsTransportPackets()
 
 void TestDemo::viewerSlotsAreFreedWhenViewersLeave()
 {
-    const std::string path = QUrl(channels().first().toObject().value(QLatin1String("url")).toString()).path().toStdString();
-    // More viewings than slots, one after another: each must get its slot back once its viewer has left.
+    const std::string path =
+        QUrl(channels().first().toObject().value(QLatin1String("url")).toString())
+            .path()
+            .toStdString();
+    // More viewings than slots, one after another: each must get its slot back once its viewer has
+    // left.
     for (int viewing = 0; viewing <= LiveStreamer::maxViewers; ++viewing) {
         bool watched = false;
         for (int attempt = 0; attempt < slotAttempts && !watched; ++attempt) {
@@ -247,9 +266,17 @@ void TestDemo::restartKeepsOneCatalogue()
     QVERIFY2(m_service.start(m_dir.filePath(QStringLiteral("data")), {QStringLiteral("--demo")}),
              qPrintable(m_service.standardError()));
     m_client = std::make_unique<ServiceClient>(m_service.port());
-    QCOMPARE(m_client->get("/api/v1/playlists", m_token).m_json.value(QLatin1String("playlists")).toArray().size(), 1);
+    QCOMPARE(m_client->get("/api/v1/playlists", m_token)
+                 .m_json.value(QLatin1String("playlists"))
+                 .toArray()
+                 .size(),
+             1);
     const QString laterToken = m_client->signIn(QStringLiteral("MAC-DEMO-0002"));
-    QCOMPARE(m_client->get("/api/v1/playlists", laterToken).m_json.value(QLatin1String("playlists")).toArray().size(), 1);
+    QCOMPARE(m_client->get("/api/v1/playlists", laterToken)
+                 .m_json.value(QLatin1String("playlists"))
+                 .toArray()
+                 .size(),
+             1);
 }
 
 QTEST_GUILESS_MAIN(TestDemo)

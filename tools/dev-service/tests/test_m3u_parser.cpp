@@ -24,21 +24,49 @@ void TestM3uParser::entries_data()
     QTest::addColumn<QString>("category");
     QTest::addColumn<QString>("contentType");
 
-    QTest::newRow("attributes") << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-id=\"n1\" tvg-name=\"News\" tvg-logo=\"http://h/l.png\" "
-                                              "group-title=\"News\",News One HD\nhttp://h/live/u/p/1.ts\n")
-                                << "News One HD" << "http://h/live/u/p/1.ts" << "http://h/l.png" << "News" << "live";
+    QTest::newRow("attributes")
+        << QByteArray(
+               "#EXTM3U\n#EXTINF:-1 tvg-id=\"n1\" tvg-name=\"News\" tvg-logo=\"http://h/l.png\" "
+               "group-title=\"News\",News One HD\nhttp://h/live/u/p/1.ts\n")
+        << "News One HD"
+        << "http://h/live/u/p/1.ts"
+        << "http://h/l.png"
+        << "News"
+        << "live";
     QTest::newRow("comma inside quoted group")
-        << QByteArray("#EXTM3U\n#EXTINF:-1 group-title=\"Movies, Drama\",Film\nhttp://h/movie/u/p/7.mp4\n")
-        << "Film" << "http://h/movie/u/p/7.mp4" << "" << "Movies, Drama" << "movie";
-    QTest::newRow("series address") << QByteArray("#EXTM3U\n#EXTINF:0,Show S01E02\nhttp://h/series/u/p/9.mkv\n")
-                                    << "Show S01E02" << "http://h/series/u/p/9.mkv" << "" << "Uncategorized" << "series";
+        << QByteArray(
+               "#EXTM3U\n#EXTINF:-1 group-title=\"Movies, Drama\",Film\nhttp://h/movie/u/p/7.mp4\n")
+        << "Film"
+        << "http://h/movie/u/p/7.mp4"
+        << ""
+        << "Movies, Drama"
+        << "movie";
+    QTest::newRow("series address")
+        << QByteArray("#EXTM3U\n#EXTINF:0,Show S01E02\nhttp://h/series/u/p/9.mkv\n")
+        << "Show S01E02"
+        << "http://h/series/u/p/9.mkv"
+        << ""
+        << "Uncategorized"
+        << "series";
     QTest::newRow("crlf, bom and extgrp")
-        << QByteArray("\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,Radio\r\n#EXTGRP:Music\r\nhttp://h/radio.mp3\r\n")
-        << "Radio" << "http://h/radio.mp3" << "" << "Music" << "live";
-    QTest::newRow("title from tvg-name") << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-name=\"Fallback\",\nhttp://h/2.ts\n")
-                                         << "Fallback" << "http://h/2.ts" << "" << "Uncategorized" << "live";
-    QTest::newRow("bare address") << QByteArray("#EXTM3U\nhttp://h/3.ts\n") << "http://h/3.ts" << "http://h/3.ts" << ""
-                                  << "Uncategorized" << "live";
+        << QByteArray(
+               "\xEF\xBB\xBF#EXTM3U\r\n#EXTINF:-1,Radio\r\n#EXTGRP:Music\r\nhttp://h/radio.mp3\r\n")
+        << "Radio"
+        << "http://h/radio.mp3"
+        << ""
+        << "Music"
+        << "live";
+    QTest::newRow("title from tvg-name")
+        << QByteArray("#EXTM3U\n#EXTINF:-1 tvg-name=\"Fallback\",\nhttp://h/2.ts\n") << "Fallback"
+        << "http://h/2.ts"
+        << ""
+        << "Uncategorized"
+        << "live";
+    QTest::newRow("bare address") << QByteArray("#EXTM3U\nhttp://h/3.ts\n") << "http://h/3.ts"
+                                  << "http://h/3.ts"
+                                  << ""
+                                  << "Uncategorized"
+                                  << "live";
 }
 
 void TestM3uParser::entries()
@@ -53,7 +81,8 @@ void TestM3uParser::entries()
     QTEST(entry.value(QLatin1String("logo")).toString(), "logo");
     QTEST(entry.value(QLatin1String("category")).toString(), "category");
     QTEST(entry.value(QLatin1String("contentType")).toString(), "contentType");
-    QCOMPARE(entry.contains(QLatin1String("id")), entry.value(QLatin1String("contentType")).toString() != QLatin1String("live"));
+    QCOMPARE(entry.contains(QLatin1String("id")),
+             entry.value(QLatin1String("contentType")).toString() != QLatin1String("live"));
 }
 
 void TestM3uParser::refusals_data()

@@ -22,22 +22,24 @@ const std::map<std::string, std::string> answers = {
                     "2":[{"id":"302","episode_num":1,"title":"Long Show S02E01","container_extension":"mkv","season":2}]}})"},
     {"get_vod_info",
      R"({"info":{"movie_image":"http://logo/cover.png","plot":"Film plot","cast":"D","genre":"Action","releasedate":"2019-05-05","rating":"7.1","duration":"01:30:00","youtube_trailer":"abc123"}})"},
-    {"get_short_epg", R"({"epg_listings":[{"title":"TW9ybmluZyBTaG93","description":"V2FrZSB1cA==","start":"2024-05-01 08:00:00","end":"2024-05-01 09:00:00"}]})"},
+    {"get_short_epg",
+     R"({"epg_listings":[{"title":"TW9ybmluZyBTaG93","description":"V2FrZSB1cA==","start":"2024-05-01 08:00:00","end":"2024-05-01 09:00:00"}]})"},
 };
-
 
 } // namespace
 
 void XtreamStandIn::registerOn(httplib::Server &server)
 {
     server.Get("/player_api.php", [](const httplib::Request &request, httplib::Response &response) {
-        if (request.get_param_value("username") != username || request.get_param_value("password") != password) {
+        if (request.get_param_value("username") != username ||
+            request.get_param_value("password") != password) {
             response.set_content(R"({"user_info":{"auth":0}})", "application/json");
             return;
         }
         const std::string action = request.get_param_value("action");
         if (action.empty()) {
-            response.set_content(R"({"user_info":{"auth":1,"status":"Active"},"server_info":{}})", "application/json");
+            response.set_content(R"({"user_info":{"auth":1,"status":"Active"},"server_info":{}})",
+                                 "application/json");
             return;
         }
         if (action == "get_short_epg" && request.get_param_value("stream_id") != guidedStream) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <httplib.h>
-
 #include <string>
 
 // A tiny Xtream Codes server: answers player_api.php for one account with a fixed catalogue.
