@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Layouts
 import Tavrin
 
 // The full-screen player: the video, the gesture band, the bars that hide after a while, the
@@ -213,7 +214,9 @@ Page {
         enabled: player.controlsVisible
         Behavior on opacity { NumberAnimation { duration: page.fadeMs } }
 
-        Row {
+        // A layout, not a Row: a title sized from its row moves the row, which resizes the
+        // title again, and in a mirrored row that never settles.
+        RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 8
             anchors.rightMargin: 12
@@ -221,7 +224,7 @@ Page {
 
             ToolButton {
                 objectName: "backButton"
-                anchors.verticalCenter: parent.verticalCenter
+                Layout.alignment: Qt.AlignVCenter
                 focusPolicy: Qt.NoFocus
                 contentItem: MaterialIcon {
                     name: page.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
@@ -231,51 +234,47 @@ Page {
 
             Label {
                 objectName: "playerTitle"
-                anchors.verticalCenter: parent.verticalCenter
-                width: parent.width - x - toolRow.width - 8
+                Layout.fillWidth: true
+                Layout.alignment: Qt.AlignVCenter
                 text: player.currentName
                 font.pixelSize: 18
                 font.bold: true
                 color: "white"
                 elide: Text.ElideRight
+                // A Latin name in a right-to-left bar still starts at the reading edge.
+                horizontalAlignment: Text.AlignLeft
             }
 
-            Row {
-                id: toolRow
+            Rectangle {
+                objectName: "audioBadge"
+                Layout.alignment: Qt.AlignVCenter
+                visible: player.audioBadge.length > 0
+                implicitWidth: badgeLabel.implicitWidth + 12
+                implicitHeight: 22
+                radius: 4
+                color: Theme.primary
 
-                anchors.verticalCenter: parent.verticalCenter
-                spacing: 4
+                Label {
+                    id: badgeLabel
 
-                Rectangle {
-                    objectName: "audioBadge"
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: player.audioBadge.length > 0
-                    width: badgeLabel.implicitWidth + 12
-                    height: 22
-                    radius: 4
-                    color: Theme.primary
-
-                    Label {
-                        id: badgeLabel
-
-                        anchors.centerIn: parent
-                        text: player.audioBadge
-                        font.pixelSize: 12
-                        font.bold: true
-                        color: "white"
-                    }
+                    anchors.centerIn: parent
+                    text: player.audioBadge
+                    font.pixelSize: 12
+                    font.bold: true
+                    color: "white"
                 }
+            }
 
-                ToolButton {
-                    objectName: "fitButton"
-                    focusPolicy: Qt.NoFocus
-                    ToolTip.visible: hovered
-                    ToolTip.text: player.fitTooltip
-                    contentItem: MaterialIcon { name: "aspect_ratio" }
-                    onClicked: {
-                        player.resetHideControlsTimer()
-                        player.cycleVideoFit()
-                    }
+            ToolButton {
+                objectName: "fitButton"
+                Layout.alignment: Qt.AlignVCenter
+                focusPolicy: Qt.NoFocus
+                ToolTip.visible: hovered
+                ToolTip.text: player.fitTooltip
+                contentItem: MaterialIcon { name: "aspect_ratio" }
+                onClicked: {
+                    player.resetHideControlsTimer()
+                    player.cycleVideoFit()
                 }
             }
         }

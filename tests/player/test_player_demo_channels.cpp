@@ -1,0 +1,221 @@
+#include "child_program.h"
+#include "core/localization/locale_controller.h"
+#include "player/mpv_engine.h"
+#include "player/video_surface.h"
+#include "screens/player/player_screen_state.h"
+#include "support/libmpv_threads.h"
+#include "support/qml_test_window.h"
+#include "support/test_profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QProcessEnvironment>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <clocale>
+
+namespace {
+
+// The first start of the service makes the demo media with ffmpeg.
+constexpr int kServiceStartMs = 90'000;
+constexpr int kPlaybackTimeoutMs = 20'000;
+
+// Hosts the player on a navigator above a page it goes back to, mirrored like the application.
+const char *kNavigatorQml = R"(
+import QtQuick
+import QtQuick.Controls
+import Tavrin
+
+Item {
+    id: root
+    required property var inputs
+    readonly property alias navigator: stack
+    LayoutMirroring.enabled: LocaleController.rightToLeft
+    LayoutMirroring.childrenInherit: true
+    StackView {
+        id: stack
+        anchors.fill: parent
+        focus: true
+        initialItem: Item { objectName: "previousPage" }
+        Component.onCompleted: stack.push(Qt.resolvedUrl("qrc:/qt/qml/Tavrin/qml/PlayerScreen.qml"), root.inputs)
+    }
+}
+)";
+
+QtMessageHandler g_previousHandler = nullptr;
+QStringList g_polishLoops;
+
+void recordPolishLoops(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    if (text.contains(QLatin1String("polish() loop")))
+        g_polishLoops << text;
+    g_previousHandler(type, context, text);
+}
+
+} // namespace
+
+// The demo catalogue's channels the way a user meets them: the real dev service streams them,
+// the real player page plays them in English and in Arabic, and Escape leaves the page.
+class TestPlayerDemoChannels : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+    void playsAndLeavesWithEscape_data();
+    void playsAndLeavesWithEscape();
+
+private:
+    QString demoUrl(const QString &path) const
+    {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path);
+    }
+    bool host(const QString &language, const QVariantMap &inputs);
+    QQuickItem *currentPage() const;
+
+    QTemporaryDir m_files;
+    ChildProgram m_service{QStringLiteral("dev service")};
+    int m_port = 0;
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<QmlTestWindow> m_window;
+};
+
+void TestPlayerDemoChannels::initTestCase()
+{
+    QVERIFY(m_files.isValid());
+    // The demo media are kept in the build tree, so only the first run makes them.
+    const QString serviceData = QStringLiteral(TAVRIN_DEMO_SERVICE_DATA);
+    QVERIFY(QDir().mkpath(serviceData));
+    const QString portFile = m_files.filePath(QStringLiteral("service.port"));
+    m_service.start(QStringLiteral(TAVRIN_DEV_SERVICE),
+                    {QStringLiteral("--data-dir"), serviceData, QStringLiteral("--demo"),
+                     QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                     QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--port-file"),
+                     portFile},
+                    QProcessEnvironment::systemEnvironment());
+    const auto portWritten = [&] { return QFile::exists(portFile) && QFile(portFile).size() > 0; };
+    QTRY_VERIFY_WITH_TIMEOUT(portWritten() || !m_service.running(), kServiceStartMs);
+    QVERIFY2(m_service.running(), qPrintable(m_service.output()));
+    QFile portText(portFile);
+    QVERIFY(portText.open(QIODevice::ReadOnly));
+    m_port = portText.readAll().trimmed().toInt();
+    QVERIFY(m_port > 0);
+
+    QFile navigator(m_files.filePath(QStringLiteral("Navigator.qml")));
+    QVERIFY(navigator.open(QIODevice::WriteOnly));
+    navigator.write(kNavigatorQml);
+    g_previousHandler = qInstallMessageHandler(recordPolishLoops);
+}
+
+void TestPlayerDemoChannels::cleanupTestCase()
+{
+    qInstallMessageHandler(g_previousHandler);
+    QVERIFY2(m_service.stop(), "the dev service ends on SIGTERM");
+}
+
+void TestPlayerDemoChannels::init()
+{
+    m_profile = std::make_unique<TestProfile>();
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile->directory() + "/cache"));
+    g_polishLoops.clear();
+}
+
+void TestPlayerDemoChannels::cleanup()
+{
+    m_window.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(libmpvThreads(), QStringList(), kPlaybackTimeoutMs);
+    m_profile.reset();
+}
+
+bool TestPlayerDemoChannels::host(const QString &language, const QVariantMap &inputs)
+{
+    m_window = std::make_unique<QmlTestWindow>();
+    m_window->locale()->setLocale(language);
+    m_window->view().setInitialProperties({{QStringLiteral("inputs"), inputs}});
+    m_window->view().setSource(
+        QUrl::fromLocalFile(m_files.filePath(QStringLiteral("Navigator.qml"))));
+    if (m_window->view().status() != QQuickView::Ready) {
+        for (const QQmlError &error : m_window->view().errors())
+            qWarning().noquote() << error.toString();
+        return false;
+    }
+    m_window->view().show();
+    return QTest::qWaitForWindowExposed(&m_window->view());
+}
+
+QQuickItem *TestPlayerDemoChannels::currentPage() const
+{
+    const auto *navigator = m_window->root()->property("navigator").value<QQuickItem *>();
+    return navigator->property("currentItem").value<QQuickItem *>();
+}
+
+void TestPlayerDemoChannels::playsAndLeavesWithEscape_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("contentType");
+
+    // The demo's stream identifiers: live channels from 101 in catalogue order, movies from 201.
+    for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
+        const QByteArray suffix = " (" + language.toLatin1() + ")";
+        QTest::newRow("Multi Audio Channel" + suffix) << language << "Multi Audio Channel"
+                                                      << "/live/demo/demo/125.mkv"
+                                                      << "live";
+        QTest::newRow("Two Languages" + suffix) << language << "Two Languages"
+                                                << "/movie/demo/demo/220.mkv"
+                                                << "movie";
+    }
+}
+
+void TestPlayerDemoChannels::playsAndLeavesWithEscape()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, name);
+    QFETCH(QString, path);
+    QFETCH(QString, contentType);
+    const QString url = demoUrl(path);
+    const QVariantMap channel{{QStringLiteral("name"), name}, {QStringLiteral("url"), url}};
+    QVERIFY(host(language, {{QStringLiteral("name"), name},
+                            {QStringLiteral("url"), url},
+                            {QStringLiteral("playlistId"), 1},
+                            {QStringLiteral("contentType"), contentType},
+                            {QStringLiteral("channels"), QVariantList{channel}},
+                            {QStringLiteral("initialIndex"), 0},
+                            {QStringLiteral("logo"), QVariant()}}));
+    QQuickItem *page = currentPage();
+    QCOMPARE(page->objectName(), QStringLiteral("playerScreen"));
+    auto *state = page->findChild<PlayerScreenState *>();
+    auto *surface = page->findChild<VideoSurface *>(QStringLiteral("videoSurface"));
+    QVERIFY(state && surface);
+
+    QTRY_VERIFY_WITH_TIMEOUT(surface->isFrameShown() && !state->isLoading(), kPlaybackTimeoutMs);
+    // Two audio languages: the badge comes up in the top bar next to the title.
+    QTRY_VERIFY(!state->audioBadge().isEmpty());
+    auto *title = page->findChild<QQuickItem *>(QStringLiteral("playerTitle"));
+    QCOMPARE(title->property("text").toString(), name);
+    QVERIFY(title->isVisible() && title->width() > 0);
+    QVERIFY2(g_polishLoops.isEmpty(), qPrintable(g_polishLoops.value(0)));
+
+    const QPointer<MpvEngine> engine = state->engine();
+    QTest::keyClick(&m_window->view(), Qt::Key_Escape);
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("previousPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(engine.isNull(), kPlaybackTimeoutMs);
+}
+
+int main(int argc, char **argv)
+{
+    QGuiApplication application(argc, argv);
+    std::setlocale(LC_NUMERIC, "C");
+    TestPlayerDemoChannels test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "test_player_demo_channels.moc"
