@@ -1,5 +1,6 @@
 #include "player/mpv_engine.h"
 
+#include "player/playback_error.h"
 #include "player/playback_tuning.h"
 
 #include <QDir>
@@ -158,6 +159,9 @@ void MpvEngine::setCreateOptions(qint64 bufferBytes)
         {"ytdl", "no"},
         {"input-default-bindings", "no"},
         {"input-vo-keyboard", "no"},
+        // Without a usable sound device a stream with sound only would end at once, as if it
+        // had nothing to play; it plays on in silence instead, like a picture without sound.
+        {"audio-fallback-to-null", "yes"},
     };
     mpv_handle *handle = m_core->handle();
     for (const auto &[name, value] : options) {
@@ -467,7 +471,9 @@ void MpvEngine::readTrackList(const mpv_node &list)
 
 void MpvEngine::handleLogMessage(const mpv_event_log_message &message)
 {
-    const QString text = QString::fromUtf8(message.text).trimmed();
+    // Stream addresses stay out of every line handed on: they carry credentials, and their
+    // digits would read like an HTTP status.
+    const QString text = withoutStreamAddresses(QString::fromUtf8(message.text).trimmed());
     emit logMessage(QString::fromUtf8(message.level), QString::fromUtf8(message.prefix), text);
     if (isErrorLine(message, text))
         emit errorOccurred(text);

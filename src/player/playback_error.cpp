@@ -1,6 +1,7 @@
 #include "player/playback_error.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
 #include <utility>
 
 namespace {
@@ -29,6 +30,8 @@ constexpr std::pair<const char *, PlaybackErrorCode> kRules[] = {
     {"connection", PlaybackErrorCode::networkTimeout},
 };
 
+constexpr auto kAddressPlaceholder = "<address>";
+
 // The translation context of the error card's texts.
 class PlaybackError
 {
@@ -36,6 +39,19 @@ class PlaybackError
 };
 
 } // namespace
+
+QString withoutStreamAddresses(const QString &text)
+{
+    // A scheme, then everything up to a blank or a quote; a final full stop or comma belongs to
+    // the sentence. Bare "user:password@" parts are caught on their own.
+    static const QRegularExpression address(
+        QStringLiteral(R"([A-Za-z][A-Za-z0-9+.\-]*://[^\s'"<>]*[^\s'"<>.,;)])"));
+    static const QRegularExpression credentials(QStringLiteral(R"([^\s/:@'"]+:[^\s/@'"]*@)"));
+    QString result = text;
+    result.replace(address, QString::fromLatin1(kAddressPlaceholder));
+    result.replace(credentials, QString());
+    return result;
+}
 
 PlaybackErrorCode classifyErrorCode(const QString &text)
 {

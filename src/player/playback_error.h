@@ -23,6 +23,10 @@ struct PlaybackErrorMessage
     QString explanation;
 };
 
+// The failure text with every stream address (and any "user:password@" in it) replaced by a
+// placeholder: digits of a port or a stream id, or a host name, must not decide the kind of a
+// failure, and Xtream addresses carry the account's credentials.
+QString withoutStreamAddresses(const QString &text);
 // Matches key words of the text, case-insensitively, in a fixed order; the first match decides.
 PlaybackErrorCode classifyErrorCode(const QString &text);
 // The error card's texts in the current language; no code gives the generic message.

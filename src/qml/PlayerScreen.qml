@@ -160,19 +160,24 @@ Page {
         level: player.volume / 100
     }
 
-    Row {
+    // Above the navigation row, whose buttons reach higher than the bottom margin alone.
+    RowLayout {
         objectName: "channelIdentity"
-        x: 16
-        width: parent.width - 16 - 160
-        y: parent.height - 90 - height
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 16
+        anchors.rightMargin: 160
+        anchors.bottom: navigationRow.top
+        anchors.bottomMargin: 12
         visible: player.isLive
         spacing: 10
         opacity: player.controlsVisible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: page.fadeMs } }
 
         Rectangle {
-            width: 36
-            height: 36
+            objectName: "channelLogo"
+            implicitWidth: 36
+            implicitHeight: 36
             radius: 6
             visible: player.currentLogo.length > 0
             color: logoImage.status === Image.Error ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
@@ -189,12 +194,14 @@ Page {
         }
 
         Label {
-            anchors.verticalCenter: parent.verticalCenter
+            objectName: "channelName"
+            Layout.fillWidth: true
             text: player.currentName
             font.bold: true
             font.pixelSize: 16
             color: "white"
             elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
         }
     }
 
@@ -281,6 +288,8 @@ Page {
     }
 
     Item {
+        id: navigationRow
+
         objectName: "navigationRow"
         anchors.left: parent.left
         anchors.right: parent.right

@@ -130,6 +130,7 @@ void TestPlayerDemoChannels::init()
 void TestPlayerDemoChannels::cleanup()
 {
     m_window.reset();
+    qputenv(MpvEngine::kAudioOutputVariable, "null");
     QTRY_COMPARE_WITH_TIMEOUT(libmpvThreads(), QStringList(), kPlaybackTimeoutMs);
     m_profile.reset();
 }
@@ -162,16 +163,23 @@ void TestPlayerDemoChannels::playsAndLeavesWithEscape_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QByteArray>("audioOutput");
 
     // The demo's stream identifiers: live channels from 101 in catalogue order, movies from 201.
+    // A radio is heard, not seen: it plays on a machine whose sound device cannot be opened too
+    // (no JACK server runs here).
     for (const QString &language : {QStringLiteral("en"), QStringLiteral("ar")}) {
         const QByteArray suffix = " (" + language.toLatin1() + ")";
         QTest::newRow("Multi Audio Channel" + suffix) << language << "Multi Audio Channel"
                                                       << "/live/demo/demo/125.mkv"
-                                                      << "live";
+                                                      << "live" << QByteArray("null");
         QTest::newRow("Two Languages" + suffix) << language << "Two Languages"
                                                 << "/movie/demo/demo/220.mkv"
-                                                << "movie";
+                                                << "movie" << QByteArray("null");
+        QTest::newRow("Tavrin Radio without a sound device" + suffix)
+            << language << "Tavrin Radio"
+            << "/live/demo/demo/124.ts"
+            << "live" << QByteArray("jack");
     }
 }
 
@@ -181,6 +189,10 @@ void TestPlayerDemoChannels::playsAndLeavesWithEscape()
     QFETCH(QString, name);
     QFETCH(QString, path);
     QFETCH(QString, contentType);
+    QFETCH(QByteArray, audioOutput);
+    const bool radio = audioOutput != "null";
+    qputenv(MpvEngine::kAudioOutputVariable, audioOutput);
+    qputenv("JACK_NO_START_SERVER", "1");
     const QString url = demoUrl(path);
     const QVariantMap channel{{QStringLiteral("name"), name}, {QStringLiteral("url"), url}};
     QVERIFY(host(language, {{QStringLiteral("name"), name},
@@ -195,10 +207,29 @@ void TestPlayerDemoChannels::playsAndLeavesWithEscape()
     auto *state = page->findChild<PlayerScreenState *>();
     auto *surface = page->findChild<VideoSurface *>(QStringLiteral("videoSurface"));
     QVERIFY(state && surface);
+    QStringList stages;
+    connect(state, &PlayerScreenState::playbackStateChanged, page, [&] {
+        stages << (state->hasFailed()        ? QStringLiteral("failed")
+                   : state->isReconnecting() ? state->loadingText()
+                   : state->isLoading()      ? QStringLiteral("loading")
+                                             : QStringLiteral("playing"));
+    });
 
-    QTRY_VERIFY_WITH_TIMEOUT(surface->isFrameShown() && !state->isLoading(), kPlaybackTimeoutMs);
-    // Two audio languages: the badge comes up in the top bar next to the title.
-    QTRY_VERIFY(!state->audioBadge().isEmpty());
+    if (radio) {
+        // Past the one reopen a stream without a picture gets, and still playing.
+        QTRY_VERIFY_WITH_TIMEOUT(state->blackFrameFallbackDone(), kPlaybackTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(state->engine() && state->engine()->position() > 2 &&
+                                     !state->isLoading(),
+                                 kPlaybackTimeoutMs);
+        QVERIFY2(!stages.join(' ').contains(QLatin1String("Reconnecting")) && !state->hasFailed(),
+                 qPrintable(stages.join(QStringLiteral(" | "))));
+        QVERIFY(page->findChild<QQuickItem *>(QStringLiteral("channelIdentity"))->isVisible());
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isFrameShown() && !state->isLoading(),
+                                 kPlaybackTimeoutMs);
+        // Two audio languages: the badge comes up in the top bar next to the title.
+        QTRY_VERIFY(!state->audioBadge().isEmpty());
+    }
     auto *title = page->findChild<QQuickItem *>(QStringLiteral("playerTitle"));
     QCOMPARE(title->property("text").toString(), name);
     QVERIFY(title->isVisible() && title->width() > 0);

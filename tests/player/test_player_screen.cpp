@@ -2,9 +2,12 @@
 #include "platform/application_exit_requests.h"
 #include "player/failure_debouncer.h"
 #include "player/mpv_engine.h"
+#include "player/playback_tuning.h"
 #include "player/recovery_policy.h"
+#include "player/video_surface.h"
 #include "screens/player/overlay_values.h"
 #include "screens/player/player_screen_state.h"
+#include "services/player_settings_service.h"
 #include "services/watch_progress_service.h"
 #include "support/libmpv_threads.h"
 #include "support/qml_test_window.h"
@@ -70,6 +73,8 @@ private slots:
     void offersAudioChoiceWithTwoRealTracks_data();
     void offersAudioChoiceWithTwoRealTracks();
     void switchesToTheNextChannel();
+    void liveOverlayKeepsItsPlaces_data();
+    void liveOverlayKeepsItsPlaces();
     void pausesWhenTheWindowGoesToTheBackground();
     void errorLinesWhilePausedAreNoFailure();
 
@@ -80,11 +85,20 @@ private slots:
     void detectsAStalledStream_data();
     void detectsAStalledStream();
     void retryAfterTheErrorCard();
+    void retryOnAStreamThatStillFails();
     void closingDuringAnOpenLeavesNothingRunning();
+    void classifiesFailuresWithoutTheAddress_data();
+    void classifiesFailuresWithoutTheAddress();
+    void positionReportsAnnounceNoStateChange();
+    void adoptsARunningEngine_data();
+    void adoptsARunningEngine();
+    void subtitlesTurnedOffAtOpen();
 
     void earlyPositionSavesNothing();
     void resumesWhereTheMovieWasLeft();
     void quittingSavesFirst();
+    void quittingDuringABackOffOpensNothing();
+    void savesAnEpisodeAsASeriesEntry();
 
     void screenshots_data();
     void screenshots();
@@ -92,7 +106,9 @@ private slots:
 private:
     PlayerScreenState *open(const QString &url,
                             const QString &contentType = QStringLiteral("movie"),
-                            const QVariantList &channels = {}, int initialIndex = 0);
+                            const QVariantList &channels = {}, int initialIndex = 0,
+                            const QVariantMap &moreInputs = {},
+                            const QString &language = QStringLiteral("en"));
     void closePage();
     bool waitUntilPlaying(int timeoutMs = kPlaybackTimeoutMs);
     bool waitForPosition(double seconds);
@@ -125,18 +141,21 @@ void TestPlayerScreen::cleanup()
 }
 
 PlayerScreenState *TestPlayerScreen::open(const QString &url, const QString &contentType,
-                                          const QVariantList &channels, int initialIndex)
+                                          const QVariantList &channels, int initialIndex,
+                                          const QVariantMap &moreInputs, const QString &language)
 {
     // One window at a time: a window's locale controller is the process-wide one.
     m_window.reset();
     m_window = std::make_unique<QmlTestWindow>();
-    const QVariantMap inputs{{QStringLiteral("name"), QStringLiteral("Test stream")},
-                             {QStringLiteral("url"), url},
-                             {QStringLiteral("playlistId"), 7},
-                             {QStringLiteral("contentType"), contentType},
-                             {QStringLiteral("channels"), channels},
-                             {QStringLiteral("initialIndex"), initialIndex},
-                             {QStringLiteral("logo"), QVariant()}};
+    m_window->locale()->setLocale(language);
+    QVariantMap inputs{{QStringLiteral("name"), QStringLiteral("Test stream")},
+                       {QStringLiteral("url"), url},
+                       {QStringLiteral("playlistId"), 7},
+                       {QStringLiteral("contentType"), contentType},
+                       {QStringLiteral("channels"), channels},
+                       {QStringLiteral("initialIndex"), initialIndex},
+                       {QStringLiteral("logo"), QVariant()}};
+    inputs.insert(moreInputs);
     if (!m_window->load(QStringLiteral("PlayerScreen"), inputs))
         return nullptr;
     m_state = m_window->root()->property("screenState").value<PlayerScreenState *>();
@@ -364,6 +383,47 @@ void TestPlayerScreen::offersAudioChoiceWithTwoRealTracks()
     QCOMPARE(badgeItem->isVisible(), offered);
 }
 
+void TestPlayerScreen::liveOverlayKeepsItsPlaces_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+}
+
+void TestPlayerScreen::liveOverlayKeepsItsPlaces()
+{
+    QFETCH(QString, language);
+    QVariantMap withLogo = entry("Two", streamUrl("/stream.ts"));
+    withLogo.insert(QStringLiteral("logo"), streamUrl("/logo.png"));
+    const QVariantList channels{entry("One", streamUrl("/stream.ts")), withLogo,
+                                entry("Three", streamUrl("/stream.ts"))};
+    QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live"), channels, 1,
+                 {{QStringLiteral("name"), QStringLiteral("Two")},
+                  {QStringLiteral("logo"), streamUrl("/logo.png")}},
+                 language));
+    QVERIFY(waitUntilPlaying());
+    const auto sceneRect = [&](const QString &name) {
+        auto *item = m_window->find<QQuickItem>(name);
+        return item && item->isVisible() ? item->mapRectToScene(item->boundingRect()) : QRectF();
+    };
+    const QRectF logo = sceneRect(QStringLiteral("channelLogo"));
+    QVERIFY(!logo.isEmpty());
+    for (const QString &button : {QStringLiteral("previousButton"), QStringLiteral("nextButton")}) {
+        const QRectF place = sceneRect(button);
+        QVERIFY(!place.isEmpty());
+        QVERIFY2(!logo.intersects(place), qPrintable(button));
+    }
+    // The title is there, between the back arrow and the tools, in both directions.
+    auto *title = m_window->find<QQuickItem>(QStringLiteral("playerTitle"));
+    QCOMPARE(title->property("text").toString(), QStringLiteral("Two"));
+    QVERIFY(title->isVisible());
+    QVERIFY(title->width() > 100);
+    const QRectF back = sceneRect(QStringLiteral("backButton"));
+    const QRectF titleRect = sceneRect(QStringLiteral("playerTitle"));
+    QVERIFY(!back.intersects(titleRect));
+    QCOMPARE(back.center().x() < titleRect.center().x(), language == QLatin1String("en"));
+}
+
 void TestPlayerScreen::switchesToTheNextChannel()
 {
     const QVariantList channels{entry("One", streamUrl("/stream.ts"), "News"),
@@ -587,6 +647,116 @@ void TestPlayerScreen::retryAfterTheErrorCard()
     QCOMPARE(m_state->fallbackStage(), 0);
 }
 
+void TestPlayerScreen::retryOnAStreamThatStillFails()
+{
+    StreamServer::Faults missing;
+    missing.status = 404;
+    m_server->setFaults(missing);
+    QVERIFY(open(streamUrl("/stream.ts")));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), kPlaybackTimeoutMs);
+    m_stages = {overlayStage(*m_state)};
+    QMetaObject::invokeMethod(m_window->find<QQuickItem>(QStringLiteral("retryButton")), "clicked");
+    // The new engine hears its own 404: straight to the other User-Agent, no back-off.
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), kPlaybackTimeoutMs);
+    QCOMPARE(m_state->lastErrorCode(), std::optional(PlaybackErrorCode::streamOffline));
+    QVERIFY2(m_stages == (QStringList{"card: Channel unavailable", "Loading stream...",
+                                      "Reconnecting… (0/4)", "card: Channel unavailable"}),
+             qPrintable(m_stages.join(QStringLiteral(" | "))));
+}
+
+void TestPlayerScreen::classifiesFailuresWithoutTheAddress_data()
+{
+    QTest::addColumn<QString>("userInfo");
+    QTest::addColumn<QString>("path");
+
+    // 500 is no known status: whatever the address holds, the first failure backs off.
+    QTest::newRow("stream id with 403 in it") << ""
+                                              << "/live/u/p/14035.ts";
+    QTest::newRow("401 and 404 in the path") << ""
+                                             << "/401/404/stream.ts";
+    QTest::newRow("Xtream credentials") << "alice:s3cret@"
+                                        << "/live/alice/s3cret/14035.ts";
+}
+
+void TestPlayerScreen::classifiesFailuresWithoutTheAddress()
+{
+    QFETCH(QString, userInfo);
+    QFETCH(QString, path);
+    StreamServer::Faults serverError;
+    serverError.status = 500;
+    m_server->setFaults(serverError);
+    QString url = streamUrl(path);
+    url.insert(url.indexOf(QLatin1String("//")) + 2, userInfo);
+    QVERIFY(open(url, QStringLiteral("live")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->retryCount(), 1, kPlaybackTimeoutMs);
+    QCOMPARE(m_state->lastErrorCode(), std::optional(PlaybackErrorCode::unknown));
+    QVERIFY(m_state->lastErrorText().contains(QLatin1String("500")));
+    for (const QString &secret : {QStringLiteral("s3cret"), QStringLiteral("14035"), path})
+        QVERIFY2(!m_state->lastErrorText().contains(secret), qPrintable(m_state->lastErrorText()));
+}
+
+void TestPlayerScreen::positionReportsAnnounceNoStateChange()
+{
+    QVERIFY(open(streamUrl("/stream.ts")));
+    QVERIFY(waitUntilPlaying());
+    QSignalSpy announced(m_state, &PlayerScreenState::playbackStateChanged);
+    const double position = m_state->engine()->position();
+    QVERIFY(waitForPosition(position + 1.5));
+    QCOMPARE(announced.size(), 0);
+}
+
+void TestPlayerScreen::adoptsARunningEngine_data()
+{
+    QTest::addColumn<bool>("playingBefore");
+    QTest::newRow("already playing: no overlay, watchdog at once") << true;
+    QTest::newRow("still opening: overlay until it plays") << false;
+}
+
+void TestPlayerScreen::adoptsARunningEngine()
+{
+    QFETCH(bool, playingBefore);
+    StreamServer::Faults slow;
+    slow.startDelay = 2s;
+    if (!playingBefore)
+        m_server->setFaults(slow);
+    // What the live preview hands over: an engine on its stream and the surface drawing it.
+    auto *engine = new MpvEngine(PlaybackTuning::bufferBytes(StreamMode::balanced));
+    QPointer<MpvEngine> adopted = engine;
+    auto *preview = new VideoSurface;
+    preview->setEngine(engine);
+    engine->open(streamUrl("/stream.ts"), {});
+    if (playingBefore)
+        QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.5, kPlaybackTimeoutMs);
+    QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live"), {}, 0,
+                 {{QStringLiteral("existingPlayer"), QVariant::fromValue(engine)},
+                  {QStringLiteral("existingController"), QVariant::fromValue(preview)}}));
+    QCOMPARE(m_state->engine(), engine);
+    QVERIFY(engine->parent() == m_state.data());
+    QVERIFY(!preview->engine());
+    QCOMPARE(m_state->isLoading(), !playingBefore);
+    QCOMPARE(m_state->hasActiveTimer(), true);
+    QVERIFY(waitUntilPlaying());
+    QVERIFY(waitForPosition(engine->position() + 1.0));
+    // The stream is not opened again: the page would send its browser User-Agent.
+    for (const StreamServer::Request &request : m_server->requests())
+        QVERIFY(request.header("User-Agent") != QByteArray(RecoveryPolicy::kBrowserUserAgent));
+    delete preview;
+    // The page owns the engine: leaving it releases the adopted one too.
+    closePage();
+    QVERIFY(adopted.isNull());
+}
+
+void TestPlayerScreen::subtitlesTurnedOffAtOpen()
+{
+    PlayerSettingsService::setSubtitlesEnabled(false);
+    QVERIFY(open(streamUrl("/two_audio.ts")));
+    QVERIFY(waitUntilPlaying());
+    QTRY_COMPARE(m_state->engine()->mpvProperty(QStringLiteral("sid")), QStringLiteral("no"));
+    QCOMPARE(m_state->engine()->currentSubtitleTrack(), MediaTrack::none());
+    QVERIFY(!m_state->subtitleVisible());
+    QVERIFY(!m_window->find<QQuickItem>(QStringLiteral("subtitleText"))->isVisible());
+}
+
 void TestPlayerScreen::closingDuringAnOpenLeavesNothingRunning()
 {
     StreamServer::Faults slow;
@@ -674,6 +844,42 @@ void TestPlayerScreen::quittingSavesFirst()
     QTRY_VERIFY_WITH_TIMEOUT(exited, kPlaybackTimeoutMs);
     ApplicationExitRequests::instance().setExitAction({});
     QVERIFY(*WatchProgressService::getProgress(url) >= 3000s);
+}
+
+void TestPlayerScreen::quittingDuringABackOffOpensNothing()
+{
+    QVERIFY(open(StreamServer::refusedUrl().toString(), QStringLiteral("live")));
+    // The first back-off (2 s) is waiting when the application is asked to quit.
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->retryCount(), 1, kPlaybackTimeoutMs);
+    bool exited = false;
+    ApplicationExitRequests::instance().setExitAction([&] { exited = true; });
+    QEvent quit(QEvent::Quit);
+    QVERIFY(QCoreApplication::sendEvent(QCoreApplication::instance(), &quit));
+    QTRY_VERIFY_WITH_TIMEOUT(exited, kPlaybackTimeoutMs);
+    ApplicationExitRequests::instance().setExitAction({});
+    QVERIFY(!m_state->hasActiveTimer());
+    // Longer than the back-off that was pending: no engine comes back.
+    QTest::qWait(RecoveryPolicy::kBackoffSeconds.front().count() * 1000 + 1000);
+    QVERIFY(!m_state->engine());
+    QCOMPARE(libmpvThreads(), QStringList());
+}
+
+void TestPlayerScreen::savesAnEpisodeAsASeriesEntry()
+{
+    const QString url = streamUrl("/long.mkv");
+    QVERIFY(open(url, QStringLiteral("series"),
+                 {entry("Episode 1", streamUrl("/stream.ts")), entry("Episode 2", url)}, 1));
+    QVERIFY(waitUntilPlaying());
+    QTRY_COMPARE(m_state->engine()->duration(), kLongMovieSeconds);
+    m_state->engine()->seek(2995);
+    QVERIFY(waitForPosition(2995));
+    closePage();
+    const QList<QJsonObject> series = WatchProgressService::getRecent(QStringLiteral("series"));
+    QCOMPARE(series.size(), 1);
+    QCOMPARE(series.first().value("url").toString(), url);
+    QCOMPARE(series.first().value("playlistId").toInteger(), 7);
+    QVERIFY(WatchProgressService::getRecent(QStringLiteral("movie")).isEmpty());
+    QVERIFY(*WatchProgressService::getProgress(url) >= 2995s);
 }
 
 void TestPlayerScreen::screenshots_data()

@@ -3,6 +3,7 @@
 #include "player/playback_error.h"
 #include "player/playback_tuning.h"
 #include "player/recovery_policy.h"
+#include "services/player_settings_service.h"
 #include "support/libmpv_threads.h"
 #include "support/stream_server.h"
 
@@ -78,6 +79,8 @@ private slots:
     void tuningReadsBackFromTheInstance();
     void createOptionsReadBack_data();
     void createOptionsReadBack();
+    void everyOptionReadsBackInEveryMode_data();
+    void everyOptionReadsBackInEveryMode();
     void playsLoopbackStreams_data();
     void playsLoopbackStreams();
     void classifiesRealFailures_data();
@@ -88,6 +91,7 @@ private slots:
     void fallbackUserAgentGetsPastARejectingServer();
     void playlistCannotReachLocalFiles();
     void releaseLeavesNoLibmpvThread();
+    void playsSoundOnlyWithoutASoundDevice();
 
 private:
     std::unique_ptr<StreamServer> m_server;
@@ -177,6 +181,71 @@ void TestMpvEngine::createOptionsReadBack()
     MpvEngine engine(PlaybackTuning::bufferBytes(StreamMode::balanced));
     QVERIFY2(engine.isValid(), qPrintable(engine.creationError()));
     QTEST(engine.mpvProperty(name), "expected");
+}
+
+void TestMpvEngine::everyOptionReadsBackInEveryMode_data()
+{
+    QTest::addColumn<StreamMode>("streamMode");
+    QTest::addColumn<DecodingMode>("decoding");
+    for (const StreamMode streamMode :
+         {StreamMode::balanced, StreamMode::lowLatency, StreamMode::stability})
+        for (const DecodingMode decoding :
+             {DecodingMode::auto_, DecodingMode::hardware, DecodingMode::software})
+            QTest::addRow("%s, %s", qPrintable(PlayerSettingsService::nameOf(streamMode)),
+                          qPrintable(PlayerSettingsService::nameOf(decoding)))
+                << streamMode << decoding;
+}
+
+void TestMpvEngine::everyOptionReadsBackInEveryMode()
+{
+    QFETCH(StreamMode, streamMode);
+    QFETCH(DecodingMode, decoding);
+    MpvEngine engine(PlaybackTuning::bufferBytes(streamMode));
+    QVERIFY2(engine.isValid(), qPrintable(engine.creationError()));
+    engine.applyTuning(decoding, streamMode);
+
+    const QString buffer = QString::number(PlaybackTuning::bufferBytes(streamMode));
+    const QString readAhead = PlaybackTuning::readAheadSeconds(streamMode) + ".000000";
+    // As libmpv writes them back; "subs-fallback" came with 0.36 and is left out.
+    const QList<std::pair<QString, QString>> expected{
+        {"vid", "no"},
+        {"vo", "null"},
+        {"hwdec", PlaybackTuning::hwdec(decoding)},
+        {"idle", "yes"},
+        {"pause", "yes"},
+        {"keep-open", "yes"},
+        {"audio-display", "no"},
+        {"network-timeout", "5.000000"},
+        {"scale", "bilinear"},
+        {"dscale", "bilinear"},
+        {"dither", "no"},
+        {"correct-downscaling", "no"},
+        {"linear-downscaling", "no"},
+        {"sigmoid-upscaling", "no"},
+        {"hdr-compute-peak", "no"},
+        {"cache", "yes"},
+        {"cache-on-disk", "yes"},
+        {"hr-seek", "yes"},
+        {"hr-seek-framedrop", "no"},
+        {"subs-with-matching-audio", "yes"},
+        {"osc", "no"},
+        {"osd-level", "0"},
+        {"demuxer-max-bytes", buffer},
+        {"demuxer-max-back-bytes", buffer},
+        {"demuxer-readahead-secs", readAhead},
+        {"demuxer-lavf-o", "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
+                           "protocol_whitelist=udp,rtp,tcp,tls,data,http,https,crypto"},
+        {"sub-ass", "no"},
+        {"sub-visibility", "no"},
+        {"secondary-sub-visibility", "no"},
+    };
+    QStringList wrong;
+    for (const auto &[name, value] : expected) {
+        const QString actual = engine.mpvProperty(name);
+        if (actual != value)
+            wrong << QStringLiteral("%1 = \"%2\", not \"%3\"").arg(name, actual, value);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
 }
 
 void TestMpvEngine::playsLoopbackStreams_data()
@@ -365,6 +434,19 @@ void TestMpvEngine::playlistCannotReachLocalFiles()
     QCOMPARE(playback.engine.position(), 0.0);
     QVERIFY2(lines.join('\n').contains(QLatin1String("not on whitelist")),
              qPrintable(lines.join('\n')));
+}
+
+void TestMpvEngine::playsSoundOnlyWithoutASoundDevice()
+{
+    // No JACK server runs here, so the sound device cannot be opened.
+    qputenv(MpvEngine::kAudioOutputVariable, "jack");
+    qputenv("JACK_NO_START_SERVER", "1");
+    Playback playback;
+    qputenv(MpvEngine::kAudioOutputVariable, "null");
+    playback.open(m_server->audioOnlyUrl());
+    QVERIFY(playback.waitForRunning());
+    QVERIFY(playback.engine.isPlaying());
+    QVERIFY2(playback.failures.isEmpty(), qPrintable(playback.failures.join('\n')));
 }
 
 void TestMpvEngine::releaseLeavesNoLibmpvThread()

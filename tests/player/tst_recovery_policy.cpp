@@ -87,6 +87,8 @@ class TestRecoveryPolicy : public QObject
 private slots:
     void classifiesTexts_data();
     void classifiesTexts();
+    void classifiesWithoutTheAddress_data();
+    void classifiesWithoutTheAddress();
     void escalates_data();
     void escalates();
     void startedPlaybackRestartsTheEscalationKeepingOverrides();
@@ -142,6 +144,51 @@ void TestRecoveryPolicy::classifiesTexts()
 {
     QFETCH(QString, text);
     QTEST(classifyErrorCode(text), "code");
+}
+
+// What libmpv prints around a failure names the stream's address, whose digits and host name
+// must not decide the kind, and whose credentials must not come through.
+void TestRecoveryPolicy::classifiesWithoutTheAddress_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<PlaybackErrorCode>("code");
+    QTest::addColumn<QString>("shown");
+
+    const QString failed = QStringLiteral("http: HTTP error 500 Internal Server Error\n");
+    const QString generic500 = failed + "Failed to open <address>.";
+    QTest::newRow("stream id with 403 in it")
+        << failed + "Failed to open http://host.example/live/u/p/14035.ts."
+        << PlaybackErrorCode::unknown << generic500;
+    QTest::newRow("port 4010 reads like 401")
+        << failed + "Failed to open http://127.0.0.1:40101/a.ts." << PlaybackErrorCode::unknown
+        << generic500;
+    QTest::newRow("404 in the path") << failed + "Failed to open https://cdn.tv/ch/4045/index.m3u8."
+                                     << PlaybackErrorCode::unknown << generic500;
+    QTest::newRow("a host name is no unreachable host")
+        << failed + "Failed to open http://localhost:8080/live/a.ts." << PlaybackErrorCode::unknown
+        << generic500;
+    QTest::newRow("Xtream credentials in the address")
+        << "Failed to open http://alice:s3cret@tv.example:8080/live/alice/s3cret/7.ts"
+        << PlaybackErrorCode::unknown << "Failed to open <address>";
+    QTest::newRow("credentials without a scheme")
+        << "Opening alice:s3cret@tv.example failed" << PlaybackErrorCode::unknown
+        << "Opening tv.example failed";
+    QTest::newRow("the status still decides")
+        << "http: HTTP error 404 Not Found\nFailed to open http://127.0.0.1:5000/a.ts."
+        << PlaybackErrorCode::streamOffline
+        << "http: HTTP error 404 Not Found\nFailed to open <address>.";
+    QTest::newRow("refused connection")
+        << "tcp: Connection to tcp://127.0.0.1:4031 failed: Connection refused"
+        << PlaybackErrorCode::serverUnreachable
+        << "tcp: Connection to <address> failed: Connection refused";
+}
+
+void TestRecoveryPolicy::classifiesWithoutTheAddress()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, shown);
+    QCOMPARE(withoutStreamAddresses(text), shown);
+    QTEST(classifyErrorCode(withoutStreamAddresses(text)), "code");
 }
 
 void TestRecoveryPolicy::escalates_data()

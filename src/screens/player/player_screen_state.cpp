@@ -233,6 +233,10 @@ bool PlayerScreenState::hasActiveTimer() const
 QCoro::Task<void> PlayerScreenState::prepareForExit()
 {
     QPointer<PlayerScreenState> self(this);
+    // From here on nothing may open a stream: a back-off or a check that fires while the
+    // engine goes would start a new one as the application exits.
+    m_exiting = true;
+    stopTimers();
     saveProgressNow();
     ++m_playbackGeneration;
     co_await releasePlayer();
@@ -359,7 +363,7 @@ QCoro::Task<void> PlayerScreenState::replacePlayer(int generation)
     // libmpv hands ffmpeg's messages (the HTTP status among them) only to the oldest instance
     // alive, so the next one must not start before the old one is gone.
     co_await releasePlayer();
-    if (!self || m_closed || generation != m_playbackGeneration)
+    if (!self || m_closed || m_exiting || generation != m_playbackGeneration)
         co_return;
     initPlayer();
 }
@@ -414,7 +418,7 @@ void PlayerScreenState::onPlaybackRunning()
 
 void PlayerScreenState::handlePlaybackFailure(const QString &text)
 {
-    if (m_closed)
+    if (m_closed || m_exiting)
         return;
     m_bufferingTimer->stop();
     m_lastErrorCode = classifyErrorCode(text);
@@ -485,7 +489,18 @@ void PlayerScreenState::retry()
     m_lastErrorText.clear();
     m_lastErrorCode.reset();
     setPlaybackFlags(true, false, false);
-    releasePlayer();
+    reopenKeepingGeneration();
+}
+
+QCoro::Task<void> PlayerScreenState::reopenKeepingGeneration()
+{
+    QPointer<PlayerScreenState> self(this);
+    const int generation = m_playbackGeneration;
+    // Awaited like every replacement (the new engine must be the oldest alive to hear its own
+    // HTTP status), but without a new generation: a switch meanwhile still wins.
+    co_await releasePlayer();
+    if (!self || m_closed || m_exiting || generation != m_playbackGeneration)
+        co_return;
     initPlayer();
 }
 
@@ -529,6 +544,13 @@ void PlayerScreenState::setPlaybackFlags(bool loading, bool reconnecting, bool f
     m_isLoading = loading;
     m_isReconnecting = reconnecting;
     m_hasFailed = failed;
+    // Called on every position report: only a change the overlay can show is announced.
+    const PlaybackStateSnapshot shown{
+        loading,         reconnecting,   failed, m_policy.retryCount(), m_policy.fallbackStage(),
+        m_lastErrorText, m_lastErrorCode};
+    if (shown == m_announcedState)
+        return;
+    m_announcedState = shown;
     emit playbackStateChanged();
 }
 

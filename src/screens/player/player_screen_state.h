@@ -242,6 +242,7 @@ private:
     QFuture<void> releasePlayer();
     QCoro::Task<void> reopenCurrentMedia();
     QCoro::Task<void> replacePlayer(int generation);
+    QCoro::Task<void> reopenKeepingGeneration();
     QCoro::Task<void> prepareForExit();
     void recordLiveView();
     void startPositionWatchdog();
@@ -299,6 +300,21 @@ private:
     std::unique_ptr<PlaybackTimer> m_watchdogTimer;
     std::unique_ptr<PlaybackTimer> m_blackFrameTimer;
 
+    // What the overlay was last told of the playback state.
+    struct PlaybackStateSnapshot
+    {
+        bool loading = true;
+        bool reconnecting = false;
+        bool failed = false;
+        int retryCount = 0;
+        int fallbackStage = 0;
+        QString errorText;
+        std::optional<PlaybackErrorCode> errorCode;
+
+        bool operator==(const PlaybackStateSnapshot &) const = default;
+    };
+    PlaybackStateSnapshot m_announcedState;
+
     // Overlay.
     bool m_controlsVisible = true;
     VideoSurface::Fit m_videoFit = VideoSurface::Fit::Contain;
@@ -319,6 +335,7 @@ private:
 
     bool m_started = false;
     bool m_closed = false;
+    bool m_exiting = false;
     bool m_inForeground = true;
     int m_exitRegistration = 0;
 };
