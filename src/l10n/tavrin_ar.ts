@@ -302,52 +302,6 @@
     </message>
 </context>
 <context>
-    <name>PlayerScreenState</name>
-    <message>
-        <source>Resumed from</source>
-        <translation>تم الاستئناف من</translation>
-    </message>
-    <message>
-        <source>Loading stream...</source>
-        <translation>جاري تحميل البث...</translation>
-    </message>
-    <message>
-        <source>Reconnecting…</source>
-        <translation>جارٍ إعادة الاتصال…</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerScreen</name>
-    <message>
-        <source>Previous Channel</source>
-        <translation>القناة السابقة</translation>
-    </message>
-    <message>
-        <source>Previous Episode</source>
-        <translation>الحلقة السابقة</translation>
-    </message>
-    <message>
-        <source>Back 10s</source>
-        <translation>تراجع 10 ثوانٍ</translation>
-    </message>
-    <message>
-        <source>Forward 10s</source>
-        <translation>تقديم 10 ثوانٍ</translation>
-    </message>
-    <message>
-        <source>Next Channel</source>
-        <translation>القناة التالية</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>الحلقة التالية</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>إعادة المحاولة</translation>
-    </message>
-</context>
-<context>
     <name>PlaybackError</name>
     <message>
         <source>Subscription issue</source>
@@ -404,6 +358,77 @@
     <message>
         <source>The stream might be offline or requires a better internet connection.</source>
         <translation>قد يكون البث متوقفاً حالياً أو تحتاج إلى اتصال إنترنت أفضل.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorCard</name>
+    <message>
+        <source>Retry</source>
+        <translation>إعادة المحاولة</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationRow</name>
+    <message>
+        <source>Previous Channel</source>
+        <translation>القناة السابقة</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>الحلقة السابقة</translation>
+    </message>
+    <message>
+        <source>Back 10s</source>
+        <translation>تراجع 10 ثوانٍ</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>إيقاف مؤقت</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>تشغيل</translation>
+    </message>
+    <message>
+        <source>Forward 10s</source>
+        <translation>تقديم 10 ثوانٍ</translation>
+    </message>
+    <message>
+        <source>Next Channel</source>
+        <translation>القناة التالية</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>الحلقة التالية</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackSession</name>
+    <message>
+        <source>Loading stream...</source>
+        <translation>جاري تحميل البث...</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>جارٍ إعادة الاتصال…</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressKeeper</name>
+    <message>
+        <source>Resumed from</source>
+        <translation>تم الاستئناف من</translation>
+    </message>
+</context>
+<context>
+    <name>TransportBar</name>
+    <message>
+        <source>Exit full screen</source>
+        <translation>الخروج من ملء الشاشة</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>ملء الشاشة</translation>
     </message>
 </context>
 </TS>

@@ -302,52 +302,6 @@
     </message>
 </context>
 <context>
-    <name>PlayerScreenState</name>
-    <message>
-        <source>Resumed from</source>
-        <translation>Fortgesetzt ab</translation>
-    </message>
-    <message>
-        <source>Loading stream...</source>
-        <translation>Stream wird geladen...</translation>
-    </message>
-    <message>
-        <source>Reconnecting…</source>
-        <translation>Verbindung wird wiederhergestellt…</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerScreen</name>
-    <message>
-        <source>Previous Channel</source>
-        <translation>Vorheriger Kanal</translation>
-    </message>
-    <message>
-        <source>Previous Episode</source>
-        <translation>Vorherige Episode</translation>
-    </message>
-    <message>
-        <source>Back 10s</source>
-        <translation>10s zurück</translation>
-    </message>
-    <message>
-        <source>Forward 10s</source>
-        <translation>10s vorwärts</translation>
-    </message>
-    <message>
-        <source>Next Channel</source>
-        <translation>Nächster Kanal</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>Nächste Episode</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Wiederholen</translation>
-    </message>
-</context>
-<context>
     <name>PlaybackError</name>
     <message>
         <source>Subscription issue</source>
@@ -404,6 +358,77 @@
     <message>
         <source>The stream might be offline or requires a better internet connection.</source>
         <translation>Der Stream ist möglicherweise offline oder erfordert eine bessere Internetverbindung.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorCard</name>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationRow</name>
+    <message>
+        <source>Previous Channel</source>
+        <translation>Vorheriger Kanal</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>Vorherige Episode</translation>
+    </message>
+    <message>
+        <source>Back 10s</source>
+        <translation>10s zurück</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Forward 10s</source>
+        <translation>10s vorwärts</translation>
+    </message>
+    <message>
+        <source>Next Channel</source>
+        <translation>Nächster Kanal</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>Nächste Episode</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackSession</name>
+    <message>
+        <source>Loading stream...</source>
+        <translation>Stream wird geladen...</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Verbindung wird wiederhergestellt…</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressKeeper</name>
+    <message>
+        <source>Resumed from</source>
+        <translation>Fortgesetzt ab</translation>
+    </message>
+</context>
+<context>
+    <name>TransportBar</name>
+    <message>
+        <source>Exit full screen</source>
+        <translation>Vollbild beenden</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
     </message>
 </context>
 </TS>

@@ -302,52 +302,6 @@
     </message>
 </context>
 <context>
-    <name>PlayerScreenState</name>
-    <message>
-        <source>Resumed from</source>
-        <translation>Resumed from</translation>
-    </message>
-    <message>
-        <source>Loading stream...</source>
-        <translation>Loading stream...</translation>
-    </message>
-    <message>
-        <source>Reconnecting…</source>
-        <translation>Reconnecting…</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerScreen</name>
-    <message>
-        <source>Previous Channel</source>
-        <translation>Previous Channel</translation>
-    </message>
-    <message>
-        <source>Previous Episode</source>
-        <translation>Previous Episode</translation>
-    </message>
-    <message>
-        <source>Back 10s</source>
-        <translation>Back 10s</translation>
-    </message>
-    <message>
-        <source>Forward 10s</source>
-        <translation>Forward 10s</translation>
-    </message>
-    <message>
-        <source>Next Channel</source>
-        <translation>Next Channel</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>Next Episode</translation>
-    </message>
-    <message>
-        <source>Retry</source>
-        <translation>Retry</translation>
-    </message>
-</context>
-<context>
     <name>PlaybackError</name>
     <message>
         <source>Subscription issue</source>
@@ -404,6 +358,77 @@
     <message>
         <source>The stream might be offline or requires a better internet connection.</source>
         <translation>The stream might be offline or requires a better internet connection.</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorCard</name>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationRow</name>
+    <message>
+        <source>Previous Channel</source>
+        <translation>Previous Channel</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>Previous Episode</translation>
+    </message>
+    <message>
+        <source>Back 10s</source>
+        <translation>Back 10s</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Forward 10s</source>
+        <translation>Forward 10s</translation>
+    </message>
+    <message>
+        <source>Next Channel</source>
+        <translation>Next Channel</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>Next Episode</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackSession</name>
+    <message>
+        <source>Loading stream...</source>
+        <translation>Loading stream...</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Reconnecting…</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressKeeper</name>
+    <message>
+        <source>Resumed from</source>
+        <translation>Resumed from</translation>
+    </message>
+</context>
+<context>
+    <name>TransportBar</name>
+    <message>
+        <source>Exit full screen</source>
+        <translation>Exit full screen</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Full screen</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,9 @@ public:
     void playingChanged(bool playing);
     // The engine is being replaced: no verdict about it may follow.
     void stop();
+    // A failure is being handled: the buffering that led to it is no second one.
+    void cancelBufferingTimeout() { m_bufferingTimer->stop(); }
+    bool isActive() const { return m_bufferingTimer->isActive() || m_watchdogTimer->isActive(); }
 
 signals:
     void stalled(const QString &text);

@@ -1,11 +1,12 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrin
 
-// The full-screen player: the video, the gesture band, the bars that hide after a while, the
-// loading overlay and the error card. Everything it shows comes from PlayerScreenState.
+// The full-screen player, its layers from the bottom up: the picture with the transport
+// controls, the gesture band, the level indicators, a live channel's identity, the top bar,
+// the navigation row, the loading overlay and the error card. Everything it shows comes from
+// PlayerScreenState and its parts.
 Page {
     id: page
 
@@ -21,13 +22,30 @@ Page {
     property MpvEngine existingPlayer: null
     property VideoSurface existingController: null
 
-    readonly property alias screenState: player
+    readonly property alias screenState: playerState
     readonly property real navButtonSize: Math.min(width, height) >= 360 ? 48 : 40
     readonly property int fadeMs: 300
+    readonly property bool fullScreen: page.Window.visibility === Window.FullScreen
+    property bool wasMaximized: false
 
     function goBack() {
-        if (player.requestBack() && page.StackView.view)
+        if (playerState.requestBack() && page.StackView.view)
             page.StackView.view.pop()
+    }
+
+    // Back to the window's state before full screen, maximised or not.
+    function toggleFullScreen() {
+        const window = page.Window.window
+        if (!window)
+            return
+        if (!page.fullScreen) {
+            page.wasMaximized = page.Window.visibility === Window.Maximized
+            window.showFullScreen()
+        } else if (page.wasMaximized) {
+            window.showMaximized()
+        } else {
+            window.showNormal()
+        }
     }
 
     // Rows follow the reading direction; the page may also be shown outside the navigator.
@@ -36,24 +54,30 @@ Page {
 
     focus: true
     Keys.onPressed: event => {
-        if (player.handleKey(event.key, event.isAutoRepeat))
+        if (playerState.handleKey(event.key, event.isAutoRepeat))
             event.accepted = true
     }
-    // Remote controls and keyboards without a back key leave the player with Escape.
-    Keys.onEscapePressed: goBack()
+    // Remote controls and keyboards without a back key leave the player with Escape; full
+    // screen goes first.
+    Keys.onEscapePressed: {
+        if (page.fullScreen)
+            page.toggleFullScreen()
+        else
+            page.goBack()
+    }
     Keys.onBackPressed: goBack()
 
-    StackView.onRemoved: player.close()
+    StackView.onRemoved: playerState.close()
     Component.onCompleted: {
-        player.start()
+        playerState.start()
         page.forceActiveFocus()
     }
-    Component.onDestruction: player.close()
+    Component.onDestruction: playerState.close()
 
     background: Rectangle { color: "black" }
 
     PlayerScreenState {
-        id: player
+        id: playerState
 
         name: page.name
         url: page.url
@@ -68,6 +92,7 @@ Page {
                       && page.Window.visibility !== Window.Hidden
                       && Qt.application.state !== Qt.ApplicationHidden
                       && Qt.application.state !== Qt.ApplicationSuspended
+        onFullScreenToggleRequested: page.toggleFullScreen()
     }
 
     // Every tap on the page counts as activity; the layers above still get it.
@@ -75,7 +100,7 @@ Page {
         anchors.fill: parent
         propagateComposedEvents: true
         onPressed: mouse => {
-            player.handleUserActivity()
+            playerState.handleUserActivity()
             mouse.accepted = false
         }
     }
@@ -85,8 +110,8 @@ Page {
 
         objectName: "videoSurface"
         anchors.fill: parent
-        engine: player.engine
-        fit: player.videoFit
+        engine: playerState.engine
+        fit: playerState.controls.fit
     }
 
     Text {
@@ -97,10 +122,10 @@ Page {
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.bottomMargin: 24
-        visible: player.subtitleVisible && text.length > 0
-        text: player.engine ? player.engine.subtitleText : ""
-        color: player.subtitleColor
-        font.pixelSize: player.subtitleSize
+        visible: playerState.tracks.subtitleVisible && text.length > 0
+        text: playerState.engine ? playerState.engine.subtitleText : ""
+        color: playerState.tracks.subtitleColor
+        font.pixelSize: playerState.tracks.subtitleSize
         font.weight: Font.DemiBold
         horizontalAlignment: Text.AlignHCenter
         wrapMode: Text.WordWrap
@@ -113,31 +138,58 @@ Page {
             width: parent.contentWidth + 12
             height: parent.contentHeight + 4
             radius: 4
-            color: player.subtitleBackground
+            color: playerState.tracks.subtitleBackground
         }
     }
 
-    // Brightness drags on the left half in English (right in Arabic), volume on the other.
-    Row {
+    // A pause the user asked for shows over the still picture.
+    MaterialIcon {
+        objectName: "pauseSymbol"
+        anchors.centerIn: parent
+        visible: playerState.controls.pausedByUser && !playerState.session.isLoading
+        name: "pause_circle_outline"
+        size: 96
+        opacity: 0.85
+    }
+
+    TransportBar {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 4
+        player: playerState
+        fullScreen: page.fullScreen
+        opacity: playerState.controls.visible ? 1 : 0
+        enabled: playerState.controls.visible
+        Behavior on opacity { NumberAnimation { duration: page.fadeMs } }
+        onFullScreenToggled: page.toggleFullScreen()
+    }
+
+    // Brightness drags on the left half in English (right in Arabic), volume on the other; a
+    // double click on the picture switches full screen.
+    RowLayout {
         objectName: "gestureBand"
         anchors.fill: parent
         anchors.topMargin: 90
         anchors.bottomMargin: 110
+        spacing: 0
 
         GestureZone {
             objectName: "brightnessZone"
-            width: parent.width / 2
-            height: parent.height
-            onDragged: (delta, zoneHeight) => player.handleBrightnessDrag(delta, zoneHeight)
-            onTapped: player.handleUserActivity()
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onDragged: (delta, zoneHeight) => playerState.controls.dragBrightness(delta, zoneHeight)
+            onTapped: playerState.handleUserActivity()
+            onDoubleTapped: page.toggleFullScreen()
         }
 
         GestureZone {
             objectName: "volumeZone"
-            width: parent.width / 2
-            height: parent.height
-            onDragged: (delta, zoneHeight) => player.handleVolumeDrag(delta, zoneHeight)
-            onTapped: player.handleUserActivity()
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            onDragged: (delta, zoneHeight) => playerState.controls.dragVolume(delta, zoneHeight)
+            onTapped: playerState.handleUserActivity()
+            onDoubleTapped: page.toggleFullScreen()
         }
     }
 
@@ -146,324 +198,70 @@ Page {
         objectName: "brightnessIndicator"
         x: 24
         anchors.verticalCenter: parent.verticalCenter
-        visible: player.brightnessIndicatorVisible
-        icon: player.brightnessIcon
-        level: player.brightness
+        visible: playerState.controls.brightnessIndicatorVisible
+        icon: playerState.controls.brightnessIcon
+        level: playerState.controls.brightness
     }
 
     AdjustIndicator {
         objectName: "volumeIndicator"
         x: parent.width - width - 24
         anchors.verticalCenter: parent.verticalCenter
-        visible: player.volumeIndicatorVisible
-        icon: player.volumeIcon
-        level: player.volume / 100
+        visible: playerState.controls.volumeIndicatorVisible
+        icon: playerState.controls.volumeIcon
+        level: playerState.controls.volume / 100
     }
 
     // Above the navigation row, whose buttons reach higher than the bottom margin alone.
-    RowLayout {
-        objectName: "channelIdentity"
+    ChannelIdentity {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 16
         anchors.rightMargin: 160
         anchors.bottom: navigationRow.top
         anchors.bottomMargin: 12
-        visible: player.isLive
-        spacing: 10
-        opacity: player.controlsVisible ? 1 : 0
+        visible: playerState.isLive
+        name: playerState.currentName
+        logo: playerState.currentLogo
+        opacity: playerState.controls.visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: page.fadeMs } }
-
-        Rectangle {
-            objectName: "channelLogo"
-            implicitWidth: 36
-            implicitHeight: 36
-            radius: 6
-            visible: player.currentLogo.length > 0
-            color: logoImage.status === Image.Error ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
-            clip: true
-
-            Image {
-                id: logoImage
-
-                anchors.fill: parent
-                source: player.currentLogo
-                fillMode: Image.PreserveAspectFit
-                asynchronous: true
-            }
-        }
-
-        Label {
-            objectName: "channelName"
-            Layout.fillWidth: true
-            text: player.currentName
-            font.bold: true
-            font.pixelSize: 16
-            color: "white"
-            elide: Text.ElideRight
-            horizontalAlignment: Text.AlignLeft
-        }
     }
 
-    Rectangle {
-        id: topBar
-
-        objectName: "topBar"
+    PlayerTopBar {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.top: parent.top
-        height: 64
-        gradient: Gradient {
-            GradientStop { position: 0; color: Qt.rgba(0, 0, 0, 0.75) }
-            GradientStop { position: 1; color: "transparent" }
-        }
-        opacity: player.controlsVisible ? 1 : 0
-        enabled: player.controlsVisible
-        Behavior on opacity { NumberAnimation { duration: page.fadeMs } }
-
-        // A layout, not a Row: a title sized from its row moves the row, which resizes the
-        // title again, and in a mirrored row that never settles.
-        RowLayout {
-            anchors.fill: parent
-            anchors.leftMargin: 8
-            anchors.rightMargin: 12
-            spacing: 4
-
-            ToolButton {
-                objectName: "backButton"
-                Layout.alignment: Qt.AlignVCenter
-                focusPolicy: Qt.NoFocus
-                contentItem: MaterialIcon {
-                    name: page.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
-                }
-                onClicked: page.goBack()
-            }
-
-            Label {
-                objectName: "playerTitle"
-                Layout.fillWidth: true
-                Layout.alignment: Qt.AlignVCenter
-                text: player.currentName
-                font.pixelSize: 18
-                font.bold: true
-                color: "white"
-                elide: Text.ElideRight
-                // A Latin name in a right-to-left bar still starts at the reading edge.
-                horizontalAlignment: Text.AlignLeft
-            }
-
-            Rectangle {
-                objectName: "audioBadge"
-                Layout.alignment: Qt.AlignVCenter
-                visible: player.audioBadge.length > 0
-                implicitWidth: badgeLabel.implicitWidth + 12
-                implicitHeight: 22
-                radius: 4
-                color: Theme.primary
-
-                Label {
-                    id: badgeLabel
-
-                    anchors.centerIn: parent
-                    text: player.audioBadge
-                    font.pixelSize: 12
-                    font.bold: true
-                    color: "white"
-                }
-            }
-
-            ToolButton {
-                objectName: "fitButton"
-                Layout.alignment: Qt.AlignVCenter
-                focusPolicy: Qt.NoFocus
-                ToolTip.visible: hovered
-                ToolTip.text: player.fitTooltip
-                contentItem: MaterialIcon { name: "aspect_ratio" }
-                onClicked: {
-                    player.resetHideControlsTimer()
-                    player.cycleVideoFit()
-                }
-            }
-        }
+        player: playerState
+        fadeMs: page.fadeMs
+        onBackRequested: page.goBack()
     }
 
-    Item {
+    NavigationRow {
         id: navigationRow
 
-        objectName: "navigationRow"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.leftMargin: 16
         anchors.rightMargin: 16
         anchors.bottom: parent.bottom
         anchors.bottomMargin: Math.max(50, Math.min(90, parent.height * 0.09))
-        height: page.navButtonSize
-        visible: !player.isLoading && !player.hasFailed && !player.drawerOpen
-        opacity: player.controlsVisible ? 1 : 0
-        enabled: player.controlsVisible
+        player: playerState
+        buttonSize: page.navButtonSize
+        visible: !playerState.session.isLoading && !playerState.session.hasFailed && !playerState.drawer.open
+        opacity: playerState.controls.visible ? 1 : 0
+        enabled: playerState.controls.visible
         Behavior on opacity { NumberAnimation { duration: page.fadeMs } }
-
-        // The previous and next places keep their width when empty, so the seek buttons stay
-        // centred.
-        Item {
-            objectName: "previousPlace"
-            anchors.left: parent.left
-            width: page.navButtonSize
-            height: page.navButtonSize
-
-            NavButton {
-                objectName: "previousButton"
-                visible: player.hasChannels && player.hasPrev
-                diameter: page.navButtonSize
-                iconName: "skip_previous"
-                tooltip: player.isLive ? qsTr("Previous Channel") : qsTr("Previous Episode")
-                onClicked: {
-                    player.resetHideControlsTimer()
-                    player.goPrev()
-                }
-            }
-        }
-
-        Row {
-            anchors.centerIn: parent
-            spacing: 12
-            visible: !player.isLive
-
-            NavButton {
-                objectName: "seekBackwardButton"
-                diameter: page.navButtonSize
-                iconName: "replay_10"
-                tooltip: qsTr("Back 10s")
-                onClicked: {
-                    player.resetHideControlsTimer()
-                    player.seekBackward()
-                }
-            }
-
-            NavButton {
-                objectName: "seekForwardButton"
-                diameter: page.navButtonSize
-                iconName: "forward_10"
-                tooltip: qsTr("Forward 10s")
-                onClicked: {
-                    player.resetHideControlsTimer()
-                    player.seekForward()
-                }
-            }
-        }
-
-        Item {
-            objectName: "nextPlace"
-            anchors.right: parent.right
-            width: page.navButtonSize
-            height: page.navButtonSize
-
-            NavButton {
-                objectName: "nextButton"
-                visible: player.hasChannels && player.hasNext
-                diameter: page.navButtonSize
-                iconName: "skip_next"
-                tooltip: player.isLive ? qsTr("Next Channel") : qsTr("Next Episode")
-                onClicked: {
-                    player.resetHideControlsTimer()
-                    player.goNext()
-                }
-            }
-        }
     }
 
-    Rectangle {
-        objectName: "loadingOverlay"
+    LoadingOverlay {
         anchors.fill: parent
-        visible: player.isLoading || player.isReconnecting
-        color: Qt.rgba(0, 0, 0, 0.87)
-
-        MouseArea {
-            anchors.fill: parent
-            onPressed: player.handleUserActivity()
-        }
-
-        Column {
-            anchors.centerIn: parent
-            spacing: 16
-
-            BusyIndicator {
-                anchors.horizontalCenter: parent.horizontalCenter
-                running: parent.parent.visible
-                Material.accent: Theme.primary
-            }
-
-            Label {
-                objectName: "loadingText"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: player.loadingText
-                color: "white"
-                font.pixelSize: 16
-            }
-        }
+        player: playerState
     }
 
-    Rectangle {
-        objectName: "errorCard"
+    ErrorCard {
         anchors.fill: parent
-        visible: player.hasFailed
-        color: Qt.rgba(0, 0, 0, 0.87)
-
-        MouseArea {
-            anchors.fill: parent
-            onPressed: player.handleUserActivity()
-        }
-
-        Column {
-            anchors.centerIn: parent
-            width: Math.min(parent.width - 48, 480)
-            spacing: 12
-
-            MaterialIcon {
-                anchors.horizontalCenter: parent.horizontalCenter
-                name: "error_outline"
-                size: 56
-                color: Theme.error
-            }
-
-            Label {
-                objectName: "errorTitle"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: player.errorTitle
-                color: "white"
-                font.pixelSize: 20
-                font.bold: true
-                wrapMode: Text.WordWrap
-            }
-
-            Label {
-                objectName: "errorExplanation"
-                width: parent.width
-                horizontalAlignment: Text.AlignHCenter
-                text: player.errorExplanation
-                color: Theme.dimmedText
-                wrapMode: Text.WordWrap
-            }
-
-            Button {
-                id: retryButton
-
-                objectName: "retryButton"
-                anchors.horizontalCenter: parent.horizontalCenter
-                text: qsTr("Retry")
-                Keys.onReturnPressed: clicked()
-                Keys.onEnterPressed: clicked()
-                background: Rectangle {
-                    radius: 10
-                    color: retryButton.visualFocus ? Qt.lighter(Theme.primary, 1.4) : Theme.primary
-                }
-                onClicked: {
-                    player.retry()
-                    page.forceActiveFocus()
-                }
-            }
-        }
+        player: playerState
+        onRetried: page.forceActiveFocus()
     }
 
     Label {
@@ -472,7 +270,7 @@ Page {
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 160
         visible: text.length > 0
-        text: player.message
+        text: playerState.controls.message
         color: "white"
         padding: 12
         background: Rectangle {
@@ -486,7 +284,7 @@ Page {
         objectName: "dimmingLayer"
         anchors.fill: parent
         color: "black"
-        opacity: 1 - player.brightness
+        opacity: 1 - playerState.controls.brightness
         enabled: false
     }
 }

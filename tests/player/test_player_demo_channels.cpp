@@ -208,27 +208,28 @@ void TestPlayerDemoChannels::playsAndLeavesWithEscape()
     auto *surface = page->findChild<VideoSurface *>(QStringLiteral("videoSurface"));
     QVERIFY(state && surface);
     QStringList stages;
-    connect(state, &PlayerScreenState::playbackStateChanged, page, [&] {
-        stages << (state->hasFailed()        ? QStringLiteral("failed")
-                   : state->isReconnecting() ? state->loadingText()
-                   : state->isLoading()      ? QStringLiteral("loading")
-                                             : QStringLiteral("playing"));
+    connect(state->session(), &PlaybackSession::stateChanged, page, [&] {
+        stages << (state->session()->hasFailed()        ? QStringLiteral("failed")
+                   : state->session()->isReconnecting() ? state->session()->loadingText()
+                   : state->session()->isLoading()      ? QStringLiteral("loading")
+                                                        : QStringLiteral("playing"));
     });
 
     if (radio) {
         // Past the one reopen a stream without a picture gets, and still playing.
-        QTRY_VERIFY_WITH_TIMEOUT(state->blackFrameFallbackDone(), kPlaybackTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(state->session()->blackFrameFallbackDone(), kPlaybackTimeoutMs);
         QTRY_VERIFY_WITH_TIMEOUT(state->engine() && state->engine()->position() > 2 &&
-                                     !state->isLoading(),
+                                     !state->session()->isLoading(),
                                  kPlaybackTimeoutMs);
-        QVERIFY2(!stages.join(' ').contains(QLatin1String("Reconnecting")) && !state->hasFailed(),
+        QVERIFY2(!stages.join(' ').contains(QLatin1String("Reconnecting")) &&
+                     !state->session()->hasFailed(),
                  qPrintable(stages.join(QStringLiteral(" | "))));
         QVERIFY(page->findChild<QQuickItem *>(QStringLiteral("channelIdentity"))->isVisible());
     } else {
-        QTRY_VERIFY_WITH_TIMEOUT(surface->isFrameShown() && !state->isLoading(),
+        QTRY_VERIFY_WITH_TIMEOUT(surface->isFrameShown() && !state->session()->isLoading(),
                                  kPlaybackTimeoutMs);
         // Two audio languages: the badge comes up in the top bar next to the title.
-        QTRY_VERIFY(!state->audioBadge().isEmpty());
+        QTRY_VERIFY(!state->tracks()->audioBadge().isEmpty());
     }
     auto *title = page->findChild<QQuickItem *>(QStringLiteral("playerTitle"));
     QCOMPARE(title->property("text").toString(), name);

@@ -5,6 +5,7 @@
 #include "player/playback_tuning.h"
 #include "player/recovery_policy.h"
 #include "player/video_surface.h"
+#include "screens/player/overlay_controls.h"
 #include "screens/player/overlay_values.h"
 #include "screens/player/player_screen_state.h"
 #include "services/player_settings_service.h"
@@ -43,10 +44,10 @@ QVariantMap entry(const QString &name, const QString &url, const QString &catego
 // What the overlay shows at one moment, as the user reads it.
 QString overlayStage(const PlayerScreenState &state)
 {
-    if (state.hasFailed())
-        return QStringLiteral("card: ") + state.errorTitle();
-    if (state.isLoading() || state.isReconnecting())
-        return state.loadingText();
+    if (state.session()->hasFailed())
+        return QStringLiteral("card: ") + state.session()->errorTitle();
+    if (state.session()->isLoading() || state.session()->isReconnecting())
+        return state.session()->loadingText();
     return kPlaying;
 }
 
@@ -100,6 +101,13 @@ private slots:
     void quittingDuringABackOffOpensNothing();
     void savesAnEpisodeAsASeriesEntry();
 
+    void pausesAndResumesWithThePointer();
+    void seeksByTheBar_data();
+    void seeksByTheBar();
+    void switchesFullScreen();
+    void liveWithoutDurationHasNoSeekBar();
+    void endOfAMovieShowsTheControls();
+
     void screenshots_data();
     void screenshots();
 
@@ -113,6 +121,7 @@ private:
     bool waitUntilPlaying(int timeoutMs = kPlaybackTimeoutMs);
     bool waitForPosition(double seconds);
     void recordStages();
+    void click(const QString &objectName, QPointF share = {0.5, 0.5});
     QString streamUrl(const QString &path) const { return m_server->url(path).toString(); }
 
     std::unique_ptr<TestProfile> m_profile;
@@ -166,7 +175,7 @@ PlayerScreenState *TestPlayerScreen::open(const QString &url, const QString &con
 void TestPlayerScreen::recordStages()
 {
     m_stages = {overlayStage(*m_state)};
-    connect(m_state, &PlayerScreenState::playbackStateChanged, this, [this] {
+    connect(m_state->session(), &PlaybackSession::stateChanged, this, [this] {
         const QString stage = overlayStage(*m_state);
         if (m_stages.constLast() != stage)
             m_stages << stage;
@@ -187,8 +196,8 @@ bool TestPlayerScreen::waitUntilPlaying(int timeoutMs)
     return QTest::qWaitFor(
         [&] {
             return m_state->engine() && m_state->engine()->isPlaying() &&
-                   !m_state->engine()->isBuffering() && !m_state->isLoading() &&
-                   !m_state->isReconnecting();
+                   !m_state->engine()->isBuffering() && !m_state->session()->isLoading() &&
+                   !m_state->session()->isReconnecting();
         },
         timeoutMs);
 }
@@ -262,25 +271,25 @@ void TestPlayerScreen::dragsLevels()
     QFETCH(double, level);
     QFETCH(QString, icon);
     constexpr double kZoneHeight = 400;
-    PlayerScreenState state;
+    OverlayControls state;
     // Bring the level to the start value with one drag from its initial value.
     if (volume) {
-        state.handleVolumeDrag((100.0 - start) / 100.0 * kZoneHeight, kZoneHeight);
-        state.handleVolumeDrag(deltaShare * kZoneHeight, kZoneHeight);
+        state.dragVolume((100.0 - start) / 100.0 * kZoneHeight, kZoneHeight);
+        state.dragVolume(deltaShare * kZoneHeight, kZoneHeight);
         QCOMPARE(state.volume(), level);
         QCOMPARE(state.volumeIcon(), icon);
         QVERIFY(state.volumeIndicatorVisible());
     } else {
-        state.handleBrightnessDrag((state.brightness() - start) * kZoneHeight, kZoneHeight);
-        state.handleBrightnessDrag(deltaShare * kZoneHeight, kZoneHeight);
+        state.dragBrightness((state.brightness() - start) * kZoneHeight, kZoneHeight);
+        state.dragBrightness(deltaShare * kZoneHeight, kZoneHeight);
         QVERIFY(qFuzzyCompare(state.brightness(), level));
         QCOMPARE(state.brightnessIcon(), icon);
         QVERIFY(state.brightnessIndicatorVisible());
     }
     // A zone without height changes nothing.
     const double before = volume ? state.volume() : state.brightness();
-    state.handleVolumeDrag(50, 0);
-    state.handleBrightnessDrag(50, 0);
+    state.dragVolume(50, 0);
+    state.dragBrightness(50, 0);
     QCOMPARE(volume ? state.volume() : state.brightness(), before);
     QTRY_VERIFY(!state.volumeIndicatorVisible() && !state.brightnessIndicatorVisible());
 }
@@ -293,18 +302,18 @@ void TestPlayerScreen::backClosesPanelsFirst()
     QVERIFY(state);
     state->toggleEpgPanel();
     state->toggleDrawer();
-    QVERIFY(state->drawerOpen());
-    QVERIFY(!state->epgPanelOpen()); // the drawer closes the guide
+    QVERIFY(state->drawer()->isOpen());
+    QVERIFY(!state->guide()->isOpen()); // the drawer closes the guide
     // The back arrow closes the drawer and the page stays.
     auto *back = m_window->find<QQuickItem>(QStringLiteral("backButton"));
     QVERIFY(back);
     QMetaObject::invokeMethod(back, "clicked");
-    QVERIFY(!state->drawerOpen());
+    QVERIFY(!state->drawer()->isOpen());
     QVERIFY(!state->isClosed());
     // Back navigation closes the guide, then leaves.
     state->toggleEpgPanel();
     QVERIFY(!state->requestBack());
-    QVERIFY(!state->epgPanelOpen());
+    QVERIFY(!state->guide()->isOpen());
     QVERIFY(state->requestBack());
 }
 
@@ -351,9 +360,9 @@ void TestPlayerScreen::offersNavigation()
     QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("previousPlace"))->width(), buttonSize);
     QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("nextPlace"))->width(), buttonSize);
     // The controls hide after the delay and come back with activity.
-    QTRY_VERIFY_WITH_TIMEOUT(!m_state->controlsVisible(), 8000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_state->controls()->isVisible(), 8000);
     m_state->handleUserActivity();
-    QVERIFY(m_state->controlsVisible());
+    QVERIFY(m_state->controls()->isVisible());
 }
 
 void TestPlayerScreen::offersAudioChoiceWithTwoRealTracks_data()
@@ -372,12 +381,12 @@ void TestPlayerScreen::offersAudioChoiceWithTwoRealTracks()
     QFETCH(QString, badge);
     QVERIFY(open(streamUrl(path)));
     QVERIFY(waitUntilPlaying());
-    QTRY_VERIFY(m_state->audioTracks().size() >= 3);
-    QCOMPARE(m_state->audioChoiceOffered(), offered);
+    QTRY_VERIFY(m_state->tracks()->audioTracks().size() >= 3);
+    QCOMPARE(m_state->tracks()->audioChoiceOffered(), offered);
     if (offered) {
         // The selected track is reported as the user picks one; the engine starts on "auto".
-        m_state->engine()->selectAudioTrack(m_state->audioTracks().at(2));
-        QTRY_COMPARE(m_state->audioBadge(), badge);
+        m_state->engine()->selectAudioTrack(m_state->tracks()->audioTracks().at(2));
+        QTRY_COMPARE(m_state->tracks()->audioBadge(), badge);
     }
     auto *badgeItem = m_window->find<QQuickItem>(QStringLiteral("audioBadge"));
     QCOMPARE(badgeItem->isVisible(), offered);
@@ -431,12 +440,12 @@ void TestPlayerScreen::switchesToTheNextChannel()
     QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live"), channels));
     QVERIFY(waitUntilPlaying());
     QPointer<MpvEngine> first = m_state->engine();
-    const int generation = m_state->playbackGeneration();
+    const int generation = m_state->session()->playbackGeneration();
     QTest::keyClick(&m_window->view(), Qt::Key_Up);
     QCOMPARE(m_state->currentIndex(), 1);
     QCOMPARE(m_state->currentName(), QStringLiteral("Two"));
-    QVERIFY(m_state->isLoading());
-    QCOMPARE(m_state->playbackGeneration(), generation + 1);
+    QVERIFY(m_state->session()->isLoading());
+    QCOMPARE(m_state->session()->playbackGeneration(), generation + 1);
     QVERIFY(waitUntilPlaying());
     QVERIFY(first.isNull());
     // Both channels are in the view history, each with its category.
@@ -476,7 +485,7 @@ void TestPlayerScreen::errorLinesWhilePausedAreNoFailure()
     QTest::qWait(FailureDebouncer::kWindow.count() + 500);
     QCOMPARE(m_state->engine(), engine.data());
     QVERIFY(!engine->isPlaying());
-    QVERIFY(m_state->lastErrorText().isEmpty());
+    QVERIFY(m_state->session()->lastErrorText().isEmpty());
     QCOMPARE(m_stages, (QStringList{"Loading stream...", kPlaying}));
 }
 
@@ -521,16 +530,17 @@ void TestPlayerScreen::recovers()
     m_server->setFaults(faults);
     QVERIFY(open(streamUrl(path)));
     const bool endsOnCard = stages.constLast().startsWith(QLatin1String("card"));
-    QTRY_VERIFY_WITH_TIMEOUT(endsOnCard ? m_state->hasFailed() : m_stages.constLast() == kPlaying,
+    QTRY_VERIFY_WITH_TIMEOUT(endsOnCard ? m_state->session()->hasFailed()
+                                        : m_stages.constLast() == kPlaying,
                              kPlaybackTimeoutMs);
     if (path == QLatin1String("/audio.ts")) {
         // No picture five seconds after the open: the stream starts again with software decoding.
-        QTRY_VERIFY_WITH_TIMEOUT(m_state->blackFrameFallbackDone(), kPlaybackTimeoutMs);
-        QCOMPARE(m_state->decodingOverride(), std::optional(DecodingMode::software));
+        QTRY_VERIFY_WITH_TIMEOUT(m_state->session()->blackFrameFallbackDone(), kPlaybackTimeoutMs);
+        QCOMPARE(m_state->session()->decodingOverride(), std::optional(DecodingMode::software));
         QVERIFY(waitUntilPlaying());
     }
     QVERIFY2(m_stages == stages, qPrintable(m_stages.join(QStringLiteral(" | "))));
-    QCOMPARE(m_state->userAgent(), userAgent);
+    QCOMPARE(m_state->session()->userAgent(), userAgent);
     QCOMPARE(QString::fromUtf8(m_server->requests().constLast().header("User-Agent")), userAgent);
 }
 
@@ -548,7 +558,7 @@ void TestPlayerScreen::backsOffTwoFourEightSixteenSeconds()
             reopenTimes << clock.elapsed();
         lastEngine = m_state->engine();
     });
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), 60000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->session()->hasFailed(), 60000);
     QCOMPARE(m_stages, (QStringList{"Loading stream...", "Reconnecting… (1/4)",
                                     "Reconnecting… (2/4)", "Reconnecting… (3/4)",
                                     "Reconnecting… (4/4)", "card: Server unreachable"}));
@@ -561,7 +571,7 @@ void TestPlayerScreen::backsOffTwoFourEightSixteenSeconds()
                  qPrintable(QStringLiteral("reopen %1 after %2 ms").arg(i + 1).arg(waited)));
     }
     QVERIFY(reopenTimes.at(5) - reopenTimes.at(4) < 3000);
-    QCOMPARE(m_state->fallbackStage(), 3);
+    QCOMPARE(m_state->session()->fallbackStage(), 3);
 }
 
 void TestPlayerScreen::playsAgainWhenTheFaultClearsWhileBackingOff()
@@ -571,13 +581,13 @@ void TestPlayerScreen::playsAgainWhenTheFaultClearsWhileBackingOff()
     m_server->setFaults(serverError);
     QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live")));
     // The first back-off is waiting (2 s) when the server recovers.
-    QTRY_COMPARE_WITH_TIMEOUT(m_state->retryCount(), 1, kPlaybackTimeoutMs);
-    QCOMPARE(m_state->lastErrorCode(), std::optional(PlaybackErrorCode::unknown));
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->session()->retryCount(), 1, kPlaybackTimeoutMs);
+    QCOMPARE(m_state->session()->lastErrorCode(), std::optional(PlaybackErrorCode::unknown));
     m_server->setFaults({});
     QVERIFY(waitUntilPlaying());
     QVERIFY(waitForPosition(1.0));
-    QCOMPARE(m_state->retryCount(), 0);
-    QCOMPARE(m_state->fallbackStage(), 0);
+    QCOMPARE(m_state->session()->retryCount(), 0);
+    QCOMPARE(m_state->session()->fallbackStage(), 0);
     QCOMPARE(m_stages, (QStringList{"Loading stream...", "Reconnecting… (1/4)", kPlaying}));
 }
 
@@ -616,16 +626,16 @@ void TestPlayerScreen::detectsAStalledStream()
     if (audioDeviceStuck)
         m_state->engine()->setMpvProperty(QStringLiteral("ao-null-speed"), QStringLiteral("0"));
     // 12 s of buffering, or three 6 s watchdog ticks after the clock stopped.
-    QTRY_COMPARE_WITH_TIMEOUT(m_state->retryCount(), 1, 40000);
-    QCOMPARE(m_state->lastErrorText(), failure);
-    QCOMPARE(m_state->lastErrorCode(), std::optional(code));
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->session()->retryCount(), 1, 40000);
+    QCOMPARE(m_state->session()->lastErrorText(), failure);
+    QCOMPARE(m_state->session()->lastErrorCode(), std::optional(code));
     QCOMPARE(m_stages, (QStringList{"Loading stream...", kPlaying, "Reconnecting… (1/4)"}));
     if (!audioDeviceStuck)
         return;
     // The next engine's audio device runs: the stream plays again from a clean slate.
     QVERIFY(waitUntilPlaying());
     QVERIFY(waitForPosition(1.0));
-    QCOMPARE(m_state->retryCount(), 0);
+    QCOMPARE(m_state->session()->retryCount(), 0);
 }
 
 void TestPlayerScreen::retryAfterTheErrorCard()
@@ -634,17 +644,18 @@ void TestPlayerScreen::retryAfterTheErrorCard()
     missing.status = 404;
     m_server->setFaults(missing);
     QVERIFY(open(streamUrl("/stream.ts")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), kPlaybackTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->session()->hasFailed(), kPlaybackTimeoutMs);
     QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("errorTitle"))->property("text").toString(),
              QStringLiteral("Channel unavailable"));
     QVERIFY(m_window->find<QQuickItem>(QStringLiteral("errorCard"))->isVisible());
     m_server->setFaults({});
     QMetaObject::invokeMethod(m_window->find<QQuickItem>(QStringLiteral("retryButton")), "clicked");
-    QVERIFY(m_state->isLoading());
-    QVERIFY(m_state->lastErrorText().isEmpty());
-    QCOMPARE(m_state->userAgent(), QString::fromLatin1(RecoveryPolicy::kBrowserUserAgent));
+    QVERIFY(m_state->session()->isLoading());
+    QVERIFY(m_state->session()->lastErrorText().isEmpty());
+    QCOMPARE(m_state->session()->userAgent(),
+             QString::fromLatin1(RecoveryPolicy::kBrowserUserAgent));
     QVERIFY(waitUntilPlaying());
-    QCOMPARE(m_state->fallbackStage(), 0);
+    QCOMPARE(m_state->session()->fallbackStage(), 0);
 }
 
 void TestPlayerScreen::retryOnAStreamThatStillFails()
@@ -653,12 +664,12 @@ void TestPlayerScreen::retryOnAStreamThatStillFails()
     missing.status = 404;
     m_server->setFaults(missing);
     QVERIFY(open(streamUrl("/stream.ts")));
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), kPlaybackTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->session()->hasFailed(), kPlaybackTimeoutMs);
     m_stages = {overlayStage(*m_state)};
     QMetaObject::invokeMethod(m_window->find<QQuickItem>(QStringLiteral("retryButton")), "clicked");
     // The new engine hears its own 404: straight to the other User-Agent, no back-off.
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), kPlaybackTimeoutMs);
-    QCOMPARE(m_state->lastErrorCode(), std::optional(PlaybackErrorCode::streamOffline));
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->session()->hasFailed(), kPlaybackTimeoutMs);
+    QCOMPARE(m_state->session()->lastErrorCode(), std::optional(PlaybackErrorCode::streamOffline));
     QVERIFY2(m_stages == (QStringList{"card: Channel unavailable", "Loading stream...",
                                       "Reconnecting… (0/4)", "card: Channel unavailable"}),
              qPrintable(m_stages.join(QStringLiteral(" | "))));
@@ -688,18 +699,19 @@ void TestPlayerScreen::classifiesFailuresWithoutTheAddress()
     QString url = streamUrl(path);
     url.insert(url.indexOf(QLatin1String("//")) + 2, userInfo);
     QVERIFY(open(url, QStringLiteral("live")));
-    QTRY_COMPARE_WITH_TIMEOUT(m_state->retryCount(), 1, kPlaybackTimeoutMs);
-    QCOMPARE(m_state->lastErrorCode(), std::optional(PlaybackErrorCode::unknown));
-    QVERIFY(m_state->lastErrorText().contains(QLatin1String("500")));
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->session()->retryCount(), 1, kPlaybackTimeoutMs);
+    QCOMPARE(m_state->session()->lastErrorCode(), std::optional(PlaybackErrorCode::unknown));
+    QVERIFY(m_state->session()->lastErrorText().contains(QLatin1String("500")));
     for (const QString &secret : {QStringLiteral("s3cret"), QStringLiteral("14035"), path})
-        QVERIFY2(!m_state->lastErrorText().contains(secret), qPrintable(m_state->lastErrorText()));
+        QVERIFY2(!m_state->session()->lastErrorText().contains(secret),
+                 qPrintable(m_state->session()->lastErrorText()));
 }
 
 void TestPlayerScreen::positionReportsAnnounceNoStateChange()
 {
     QVERIFY(open(streamUrl("/stream.ts")));
     QVERIFY(waitUntilPlaying());
-    QSignalSpy announced(m_state, &PlayerScreenState::playbackStateChanged);
+    QSignalSpy announced(m_state->session(), &PlaybackSession::stateChanged);
     const double position = m_state->engine()->position();
     QVERIFY(waitForPosition(position + 1.5));
     QCOMPARE(announced.size(), 0);
@@ -731,9 +743,9 @@ void TestPlayerScreen::adoptsARunningEngine()
                  {{QStringLiteral("existingPlayer"), QVariant::fromValue(engine)},
                   {QStringLiteral("existingController"), QVariant::fromValue(preview)}}));
     QCOMPARE(m_state->engine(), engine);
-    QVERIFY(engine->parent() == m_state.data());
+    QVERIFY(engine->parent() == m_state->session());
     QVERIFY(!preview->engine());
-    QCOMPARE(m_state->isLoading(), !playingBefore);
+    QCOMPARE(m_state->session()->isLoading(), !playingBefore);
     QCOMPARE(m_state->hasActiveTimer(), true);
     QVERIFY(waitUntilPlaying());
     QVERIFY(waitForPosition(engine->position() + 1.0));
@@ -753,7 +765,7 @@ void TestPlayerScreen::subtitlesTurnedOffAtOpen()
     QVERIFY(waitUntilPlaying());
     QTRY_COMPARE(m_state->engine()->mpvProperty(QStringLiteral("sid")), QStringLiteral("no"));
     QCOMPARE(m_state->engine()->currentSubtitleTrack(), MediaTrack::none());
-    QVERIFY(!m_state->subtitleVisible());
+    QVERIFY(!m_state->tracks()->subtitleVisible());
     QVERIFY(!m_window->find<QQuickItem>(QStringLiteral("subtitleText"))->isVisible());
 }
 
@@ -765,7 +777,7 @@ void TestPlayerScreen::closingDuringAnOpenLeavesNothingRunning()
     QVERIFY(open(streamUrl("/stream.ts")));
     QPointer<MpvEngine> engine = m_state->engine();
     QVERIFY(engine);
-    QVERIFY(m_state->isLoading());
+    QVERIFY(m_state->session()->isLoading());
     // What the navigator does when the page is popped.
     m_state->close();
     QVERIFY(!m_state->hasActiveTimer());
@@ -794,7 +806,7 @@ void TestPlayerScreen::earlyPositionSavesNothing()
     QVERIFY(open(url));
     QVERIFY(waitUntilPlaying());
     QTest::qWait(500);
-    QVERIFY(m_state->message().isEmpty());
+    QVERIFY(m_state->controls()->message().isEmpty());
     QVERIFY(m_state->engine()->position() < 5);
 }
 
@@ -812,17 +824,18 @@ void TestPlayerScreen::resumesWhereTheMovieWasLeft()
     QVERIFY(saved && *saved >= 2995s && *saved < 3005s);
 
     QVERIFY(open(url));
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->message().startsWith(QLatin1String("Resumed from 49:5")) ||
-                                 m_state->message().startsWith(QLatin1String("Resumed from 50:0")),
-                             kPlaybackTimeoutMs);
-    QCOMPARE(m_state->message(),
+    QTRY_VERIFY_WITH_TIMEOUT(
+        m_state->controls()->message().startsWith(QLatin1String("Resumed from 49:5")) ||
+            m_state->controls()->message().startsWith(QLatin1String("Resumed from 50:0")),
+        kPlaybackTimeoutMs);
+    QCOMPARE(m_state->controls()->message(),
              QStringLiteral("Resumed from ") + m_state->formatDuration(double(saved->count())));
     QCOMPARE(
         m_window->find<QQuickItem>(QStringLiteral("playerMessage"))->property("text").toString(),
-        m_state->message());
+        m_state->controls()->message());
     QVERIFY(waitForPosition(double(saved->count())));
     // The message goes after two seconds.
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->message().isEmpty(), 4000);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->controls()->message().isEmpty(), 4000);
 }
 
 void TestPlayerScreen::quittingSavesFirst()
@@ -850,7 +863,7 @@ void TestPlayerScreen::quittingDuringABackOffOpensNothing()
 {
     QVERIFY(open(StreamServer::refusedUrl().toString(), QStringLiteral("live")));
     // The first back-off (2 s) is waiting when the application is asked to quit.
-    QTRY_COMPARE_WITH_TIMEOUT(m_state->retryCount(), 1, kPlaybackTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(m_state->session()->retryCount(), 1, kPlaybackTimeoutMs);
     bool exited = false;
     ApplicationExitRequests::instance().setExitAction([&] { exited = true; });
     QEvent quit(QEvent::Quit);
@@ -880,6 +893,129 @@ void TestPlayerScreen::savesAnEpisodeAsASeriesEntry()
     QCOMPARE(series.first().value("playlistId").toInteger(), 7);
     QVERIFY(WatchProgressService::getRecent(QStringLiteral("movie")).isEmpty());
     QVERIFY(*WatchProgressService::getProgress(url) >= 2995s);
+}
+
+void TestPlayerScreen::click(const QString &objectName, QPointF share)
+{
+    auto *item = m_window->find<QQuickItem>(objectName);
+    QVERIFY2(item && item->isVisible(), qPrintable(objectName));
+    const QPointF inside(item->width() * share.x(), item->height() * share.y());
+    QTest::mouseClick(&m_window->view(), Qt::LeftButton, {}, item->mapToScene(inside).toPoint());
+}
+
+void TestPlayerScreen::pausesAndResumesWithThePointer()
+{
+    QVERIFY(open(streamUrl("/long.mkv")));
+    QVERIFY(waitUntilPlaying());
+    QVERIFY(waitForPosition(1.0));
+    auto *pauseSymbol = m_window->find<QQuickItem>(QStringLiteral("pauseSymbol"));
+    QVERIFY(!pauseSymbol->isVisible());
+    click(QStringLiteral("playPauseButton"));
+    QTRY_VERIFY(!m_state->engine()->isPlaying());
+    QTRY_VERIFY(pauseSymbol->isVisible());
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("playPauseButton"))
+                 ->property("iconName")
+                 .toString(),
+             QStringLiteral("play_arrow"));
+    const double position = m_state->engine()->position();
+    click(QStringLiteral("playPauseButton"));
+    QVERIFY(waitForPosition(position + 1.0));
+    QVERIFY(!pauseSymbol->isVisible());
+}
+
+void TestPlayerScreen::seeksByTheBar_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<double>("clickedShare");
+    QTest::addColumn<double>("target");
+    QTest::newRow("en: a quarter from the left") << "en" << 0.25 << 0.25 * kLongMovieSeconds;
+    // Mirrored: the bar starts at the right.
+    QTest::newRow("ar: a quarter from the left") << "ar" << 0.25 << 0.75 * kLongMovieSeconds;
+}
+
+void TestPlayerScreen::seeksByTheBar()
+{
+    QFETCH(QString, language);
+    QFETCH(double, clickedShare);
+    QFETCH(double, target);
+    QVERIFY(open(streamUrl("/long.mkv"), QStringLiteral("movie"), {}, 0, {}, language));
+    QVERIFY(waitUntilPlaying());
+    QTRY_COMPARE(m_state->engine()->duration(), kLongMovieSeconds);
+    auto *bar = m_window->find<QQuickItem>(QStringLiteral("seekBar"));
+    QTRY_VERIFY(bar->isVisible());
+    // The handle's groove is inset by the padding on both sides.
+    const double padding = bar->property("leftPadding").toDouble();
+    const double groove = bar->width() - 2 * padding;
+    click(QStringLiteral("seekBar"), {(padding + groove * clickedShare) / bar->width(), 0.5});
+    QTRY_VERIFY_WITH_TIMEOUT(std::abs(m_state->engine()->position() - target) < 60,
+                             kPlaybackTimeoutMs);
+    QTRY_COMPARE(m_window->find<QQuickItem>(QStringLiteral("positionText"))
+                     ->property("text")
+                     .toString()
+                     .left(2),
+                 m_state->formatDuration(m_state->engine()->position()).left(2));
+}
+
+void TestPlayerScreen::switchesFullScreen()
+{
+    QVERIFY(open(streamUrl("/long.mkv")));
+    QVERIFY(waitUntilPlaying());
+    QQuickView &window = m_window->view();
+    const QWindow::Visibility before = window.visibility();
+    QVERIFY(before != QWindow::FullScreen);
+    click(QStringLiteral("fullScreenButton"));
+    QTRY_COMPARE(window.visibility(), QWindow::FullScreen);
+    click(QStringLiteral("fullScreenButton"));
+    QTRY_COMPARE(window.visibility(), before);
+    // F11 and a double click on the picture do the same.
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_COMPARE(window.visibility(), QWindow::FullScreen);
+    QTest::keyClick(&window, Qt::Key_F11);
+    QTRY_COMPARE(window.visibility(), before);
+    auto *zone = m_window->find<QQuickItem>(QStringLiteral("volumeZone"));
+    QTest::mouseDClick(&window, Qt::LeftButton, {},
+                       zone->mapToScene(QPointF(zone->width() / 2, zone->height() / 2)).toPoint());
+    QTRY_COMPARE(window.visibility(), QWindow::FullScreen);
+    // Escape leaves full screen first, and the page stays.
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QTRY_COMPARE(window.visibility(), before);
+    QVERIFY(!m_state->isClosed());
+    QVERIFY(m_state->engine());
+}
+
+void TestPlayerScreen::liveWithoutDurationHasNoSeekBar()
+{
+    StreamServer::Faults live;
+    live.live = true;
+    m_server->setFaults(live);
+    QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live")));
+    QVERIFY(waitUntilPlaying());
+    QVERIFY(waitForPosition(1.0));
+    QVERIFY(!m_window->find<QQuickItem>(QStringLiteral("seekBar"))->isVisible());
+    QVERIFY(!m_window->find<QQuickItem>(QStringLiteral("positionText"))->isVisible());
+    QVERIFY(m_window->find<QQuickItem>(QStringLiteral("fullScreenButton"))->isVisible());
+    QVERIFY(m_window->find<QQuickItem>(QStringLiteral("playPauseButton"))->isVisible());
+}
+
+void TestPlayerScreen::endOfAMovieShowsTheControls()
+{
+    QVERIFY(open(streamUrl("/stream.ts")));
+    QVERIFY(waitUntilPlaying());
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->engine()->isEndOfFile(), kPlaybackTimeoutMs);
+    QTRY_VERIFY(m_state->controls()->hasEnded());
+    // Longer than the hide delay: the controls stay, the position reads as the duration.
+    QTest::qWait(OverlayControls::kControlsHideDelay.count() + 500);
+    QVERIFY(m_state->controls()->isVisible());
+    QVERIFY(m_window->find<QQuickItem>(QStringLiteral("navigationRow"))->isVisible());
+    const QString duration =
+        m_window->find<QQuickItem>(QStringLiteral("durationText"))->property("text").toString();
+    QCOMPARE(
+        m_window->find<QQuickItem>(QStringLiteral("positionText"))->property("text").toString(),
+        duration);
+    QCOMPARE(m_window->find<QQuickItem>(QStringLiteral("playPauseButton"))
+                 ->property("iconName")
+                 .toString(),
+             QStringLiteral("replay"));
 }
 
 void TestPlayerScreen::screenshots_data()
@@ -921,17 +1057,30 @@ void TestPlayerScreen::screenshots()
     m_window->saveScreenshot(QStringLiteral("player_playing_") + language);
     closePage();
 
+    // A movie paused with its transport controls up.
+    load(streamUrl("/long.mkv"), QStringLiteral("movie"));
+    QVERIFY(waitUntilPlaying());
+    QTRY_COMPARE(m_state->engine()->duration(), kLongMovieSeconds);
+    m_state->engine()->seek(2995);
+    QVERIFY(waitForPosition(2995));
+    m_state->togglePause();
+    QTRY_VERIFY(m_state->controls()->isPausedByUser());
+    m_state->handleUserActivity();
+    QTest::qWait(500);
+    m_window->saveScreenshot(QStringLiteral("player_movie_controls_") + language);
+    closePage();
+
     StreamServer::Faults slow;
     slow.startDelay = 5s;
     m_server->setFaults(slow);
     load(streamUrl("/stream.ts"), QStringLiteral("live"));
-    QVERIFY(m_state->isLoading());
+    QVERIFY(m_state->session()->isLoading());
     m_window->saveScreenshot(QStringLiteral("player_loading_") + language);
     closePage();
 
     m_server->setFaults({});
     load(StreamServer::refusedUrl().toString(), QStringLiteral("live"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->retryCount() == 2, kPlaybackTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->session()->retryCount() == 2, kPlaybackTimeoutMs);
     m_window->saveScreenshot(QStringLiteral("player_reconnecting_") + language);
     closePage();
 
@@ -939,7 +1088,7 @@ void TestPlayerScreen::screenshots()
     missing.status = 404;
     m_server->setFaults(missing);
     load(streamUrl("/stream.ts"), QStringLiteral("movie"));
-    QTRY_VERIFY_WITH_TIMEOUT(m_state->hasFailed(), kPlaybackTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->session()->hasFailed(), kPlaybackTimeoutMs);
     m_window->saveScreenshot(QStringLiteral("player_error_") + language);
 }
 

@@ -1,11 +1,13 @@
 import QtQuick
 
-// One half of the gesture band: vertical drags report their steps, a tap counts as activity.
+// One half of the gesture band: vertical drags report their steps, a tap counts as activity, a
+// double tap is reported on its own.
 MouseArea {
     id: zone
 
     signal dragged(real delta, real zoneHeight)
     signal tapped()
+    signal doubleTapped()
 
     property real lastY: 0
     property bool moved: false
@@ -26,4 +28,5 @@ MouseArea {
         if (!moved)
             zone.tapped()
     }
+    onDoubleClicked: zone.doubleTapped()
 }

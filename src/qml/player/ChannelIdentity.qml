@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+
+// A live channel's logo and name over the picture.
+RowLayout {
+    id: identity
+
+    required property string name
+    required property string logo
+
+    objectName: "channelIdentity"
+    spacing: 10
+
+    Rectangle {
+        objectName: "channelLogo"
+        implicitWidth: 36
+        implicitHeight: 36
+        radius: 6
+        visible: identity.logo.length > 0
+        color: logoImage.status === Image.Error ? Qt.rgba(1, 1, 1, 0.1) : "transparent"
+        clip: true
+
+        Image {
+            id: logoImage
+
+            anchors.fill: parent
+            source: identity.logo
+            fillMode: Image.PreserveAspectFit
+            asynchronous: true
+        }
+    }
+
+    Label {
+        objectName: "channelName"
+        Layout.fillWidth: true
+        text: identity.name
+        font.bold: true
+        font.pixelSize: 16
+        color: "white"
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignLeft
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrin
+
+// Covers the page while a stream opens or reconnects, and takes the pointer meanwhile.
+Rectangle {
+    id: overlay
+
+    required property PlayerScreenState player
+
+    objectName: "loadingOverlay"
+    visible: overlay.player.session.isLoading || overlay.player.session.isReconnecting
+    color: Qt.rgba(0, 0, 0, 0.87)
+
+    MouseArea {
+        anchors.fill: parent
+        onPressed: overlay.player.handleUserActivity()
+    }
+
+    Column {
+        anchors.centerIn: parent
+        spacing: 16
+
+        BusyIndicator {
+            anchors.horizontalCenter: parent.horizontalCenter
+            running: overlay.visible
+            Material.accent: Theme.primary
+        }
+
+        Label {
+            objectName: "loadingText"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: overlay.player.session.loadingText
+            color: "white"
+            font.pixelSize: 16
+        }
+    }
+}
