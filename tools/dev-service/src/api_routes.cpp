@@ -67,8 +67,10 @@ std::optional<QString> optionalDeviceField(const QJsonObject &body, const char *
 
 } // namespace
 
-ApiRoutes::ApiRoutes(Database &database, const QString &fallbackBase)
-    : m_database(database), m_importer(database), m_fallbackBase(fallbackBase)
+ApiRoutes::ApiRoutes(Database &database, const QString &fallbackBase,
+                     std::chrono::seconds xtreamCacheLifetime)
+    : m_database(database), m_importer(database), m_xtreamCatalogues(xtreamCacheLifetime),
+      m_fallbackBase(fallbackBase)
 {}
 
 void ApiRoutes::registerOn(httplib::Server &server)
@@ -119,7 +121,7 @@ std::optional<PlaylistRecord> ApiRoutes::requestedPlaylist(const QString &device
     return playlist;
 }
 
-QJsonObject ApiRoutes::playlistJson(const PlaylistRecord &playlist) const
+QJsonObject ApiRoutes::playlistJson(const PlaylistRecord &playlist)
 {
     QJsonObject json{
         {key("id"), static_cast<qint64>(playlist.m_id)},
@@ -132,6 +134,9 @@ QJsonObject ApiRoutes::playlistJson(const PlaylistRecord &playlist) const
         json.insert(key("username"), playlist.m_username);
     } else if (playlist.m_source == PlaylistSource::M3u) {
         json.insert(key("m3u_url"), playlist.m_sourceUrl);
+        if (const std::optional<QJsonObject> guide =
+                m_database.details(playlist.m_id, key("guide"), key("sources")))
+            json.insert(key("guide_urls"), guide->value(key("urls")));
     }
     return json;
 }
@@ -197,13 +202,18 @@ void ApiRoutes::channels(const httplib::Request &request, httplib::Response &res
     if (!playlist)
         return;
     if (playlist->m_source == PlaylistSource::Xtream) {
-        const XtreamClient::Reply reply =
-            XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
+        const XtreamClient::Reply reply = m_xtreamCatalogues.catalogue(playlist->m_id, [&] {
+            return XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
                 .channels();
-        if (!reply.m_ok)
+        });
+        if (!reply.m_ok) {
             JsonReply::sendError(response, badGateway, reply.m_error);
-        else
-            JsonReply::send(response, successWith({{key("channels"), reply.m_value}}));
+            return;
+        }
+        QJsonObject body = successWith({{key("channels"), reply.m_value}});
+        if (!reply.m_notes.isEmpty())
+            body.insert(key("notes"), QJsonArray::fromStringList(reply.m_notes));
+        JsonReply::send(response, body);
         return;
     }
     JsonReply::send(
@@ -246,20 +256,27 @@ void ApiRoutes::liveGuide(const httplib::Request &request, httplib::Response &re
                                      {key("source"), key("epg")}}));
         return;
     }
+    // Addresses that end in the same word ("index", "playlist") give one stream id to many
+    // channels; a guide named after one of them would be wrong for the others.
+    QStringList names;
     for (const QJsonValue &value : m_database.entries(playlist->m_entriesOf)) {
         const QJsonObject entry = value.toObject();
         if (entry.value(key("contentType")).toString() == key("live") &&
-            streamIdOf(entry.value(key("url")).toString()) == streamId) {
-            JsonReply::send(
-                response,
-                successWith({{key("programs"),
-                              ProgrammeGuide::estimated(entry.value(key("name")).toString(), now)},
-                             {key("source"), key("m3u_mock")}}));
-            return;
-        }
+            streamIdOf(entry.value(key("url")).toString()) == streamId)
+            names << entry.value(key("name")).toString();
+    }
+    if (names.size() == 1) {
+        JsonReply::send(
+            response, successWith({{key("programs"), ProgrammeGuide::estimated(names.first(), now)},
+                                   {key("source"), key("m3u_mock")}}));
+        return;
     }
     JsonReply::sendError(response, notFound,
-                         QStringLiteral("No live channel %1 in this playlist").arg(streamId));
+                         names.isEmpty()
+                             ? QStringLiteral("No live channel %1 in this playlist").arg(streamId)
+                             : QStringLiteral("No guide: %1 live channels share the stream id %2")
+                                   .arg(names.size())
+                                   .arg(streamId));
 }
 
 void ApiRoutes::movieInfo(const httplib::Request &request, httplib::Response &response)
@@ -276,7 +293,7 @@ void ApiRoutes::movieInfo(const httplib::Request &request, httplib::Response &re
             XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
                 .movieDetails(vodId);
         if (!reply.m_ok)
-            JsonReply::sendError(response, badGateway, reply.m_error);
+            JsonReply::sendError(response, reply.m_notFound ? notFound : badGateway, reply.m_error);
         else
             JsonReply::send(response, successWith({{key("info"), reply.m_value}}));
         return;
@@ -317,7 +334,7 @@ void ApiRoutes::seriesInfo(const httplib::Request &request, httplib::Response &r
             XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
                 .seriesDetails(seriesId);
         if (!reply.m_ok) {
-            JsonReply::sendError(response, badGateway, reply.m_error);
+            JsonReply::sendError(response, reply.m_notFound ? notFound : badGateway, reply.m_error);
             return;
         }
         QJsonObject body = reply.m_value.toObject();

@@ -2,6 +2,7 @@
 
 #include "playlist_importer.h"
 #include "playlist_record.h"
+#include "xtream_catalogue_cache.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -14,7 +15,8 @@ class Database;
 class ApiRoutes
 {
 public:
-    ApiRoutes(Database &database, const QString &fallbackBase);
+    ApiRoutes(Database &database, const QString &fallbackBase,
+              std::chrono::seconds xtreamCacheLifetime);
     ApiRoutes(const ApiRoutes &) = delete;
     ApiRoutes &operator=(const ApiRoutes &) = delete;
 
@@ -26,7 +28,7 @@ private:
     std::optional<PlaylistRecord> requestedPlaylist(const QString &deviceId,
                                                     const httplib::Request &request,
                                                     httplib::Response &response);
-    QJsonObject playlistJson(const PlaylistRecord &playlist) const;
+    QJsonObject playlistJson(const PlaylistRecord &playlist);
     QJsonArray storedEntries(const PlaylistRecord &playlist, const QString &base);
 
     void bootstrap(const httplib::Request &request, httplib::Response &response);
@@ -43,6 +45,7 @@ private:
 
     Database &m_database;
     PlaylistImporter m_importer;
+    XtreamCatalogueCache m_xtreamCatalogues;
     // Set once the port is known, before the first request.
     const QString &m_fallbackBase;
 };

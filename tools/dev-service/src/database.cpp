@@ -352,6 +352,22 @@ std::optional<PlaylistRecord> Database::playlistOf(const QString &deviceId, std:
     return readPlaylist(statement);
 }
 
+std::optional<std::int64_t> Database::playlistFrom(const PlaylistRecord &source)
+{
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(m_db, "SELECT id FROM playlists WHERE device_id = ? AND source = ? "
+                                    "AND source_url = ? AND username = ? AND password = ? "
+                                    "ORDER BY id LIMIT 1");
+    statement.bind(1, source.m_deviceId)
+        .bind(2, sourceName(source.m_source))
+        .bind(3, source.m_sourceUrl)
+        .bind(4, source.m_username)
+        .bind(5, source.m_password);
+    if (!statement.step())
+        return std::nullopt;
+    return statement.integer(0);
+}
+
 bool Database::deletePlaylist(const QString &deviceId, std::int64_t playlistId)
 {
     std::lock_guard lock(m_mutex);

@@ -46,6 +46,8 @@ public:
     std::vector<PlaylistRecord> playlistsOf(const QString &deviceId);
     std::optional<PlaylistRecord> playlistOf(const QString &deviceId, std::int64_t playlistId);
     bool deletePlaylist(const QString &deviceId, std::int64_t playlistId);
+    // The device's playlist read from the same source (link, or server and account), if any.
+    std::optional<std::int64_t> playlistFrom(const PlaylistRecord &source);
     QJsonArray entries(std::int64_t playlistId);
 
     void storeDetails(std::int64_t playlistId, const QString &kind, const QString &itemId,

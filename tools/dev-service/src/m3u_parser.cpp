@@ -1,13 +1,56 @@
 #include "m3u_parser.h"
 
+#include "extinf_line.h"
+#include "text_decoding.h"
+
+#include <QJsonDocument>
 #include <QRegularExpression>
-#include <QStringList>
 
 namespace {
+
 const QString header = QStringLiteral("#EXTM3U");
 const QString extinf = QStringLiteral("#EXTINF:");
 const QString extgrp = QStringLiteral("#EXTGRP:");
-constexpr char16_t byteOrderMark = 0xFEFF;
+const QString extvlcopt = QStringLiteral("#EXTVLCOPT:");
+const QString exthttp = QStringLiteral("#EXTHTTP:");
+
+bool startsWith(const QString &line, const QString &directive)
+{
+    return line.startsWith(directive, Qt::CaseInsensitive);
+}
+
+// The User-Agent and Referer attributes of an #EXTINF or #EXTM3U line.
+StreamRequestHeaders headersOf(const ExtinfLine &line)
+{
+    StreamRequestHeaders headers;
+    for (const char *name : {"user-agent", "http-user-agent"})
+        headers.setUserAgent(line.attribute(QLatin1String(name)));
+    for (const char *name : {"referer", "referrer", "http-referrer", "http-referer"})
+        headers.setReferrer(line.attribute(QLatin1String(name)));
+    return headers;
+}
+
+QStringList guideUrlsOf(const ExtinfLine &line)
+{
+    QStringList urls;
+    for (const char *name : {"x-tvg-url", "url-tvg"}) {
+        for (const QString &url :
+             line.attribute(QLatin1String(name)).split(u',', Qt::SkipEmptyParts)) {
+            if (!urls.contains(url.trimmed()))
+                urls << url.trimmed();
+        }
+    }
+    return urls;
+}
+
+QString resolved(const QString &url, const QUrl &base)
+{
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
+    if (scheme.match(url).hasMatch() || !base.isValid() || base.isRelative())
+        return url;
+    return base.resolved(QUrl(url)).toString();
+}
+
 } // namespace
 
 QString M3uParser::contentTypeOf(const QString &url)
@@ -19,46 +62,28 @@ QString M3uParser::contentTypeOf(const QString &url)
     return QStringLiteral("live");
 }
 
-qsizetype M3uParser::titleSeparator(const QString &line)
+bool M3uParser::isStreamAddress(const QString &line)
 {
-    // The title follows the first comma that is not inside a quoted attribute value.
-    bool quoted = false;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == QLatin1Char('"'))
-            quoted = !quoted;
-        else if (line[i] == QLatin1Char(',') && !quoted)
-            return i;
-    }
-    return -1;
+    // An address with a scheme, or a relative one: a path without blanks or markup, with a
+    // slash or a file extension. Prose, HTML and other junk are none of these.
+    static const QRegularExpression absolute(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9+.-]*://\S)"));
+    static const QRegularExpression path(QStringLiteral(R"(^[^\s<>"{}\\^`]+$)"));
+    static const QRegularExpression extension(QStringLiteral(R"(\.[A-Za-z0-9]{2,5}(\?.*)?$)"));
+    if (absolute.match(line).hasMatch())
+        return true;
+    return path.match(line).hasMatch() && (line.contains(u'/') || extension.match(line).hasMatch());
 }
 
-QJsonObject M3uParser::entryFrom(const QString &line, const QString &group, const QString &url,
-                                 int position)
+QJsonObject M3uParser::entryFrom(const Pending &pending, const ExtinfLine &info, const QString &url,
+                                 const StreamRequestHeaders &headers, int position)
 {
-    static const QRegularExpression attributePattern(
-        QStringLiteral(R"re(([A-Za-z0-9_-]+)="([^"]*)")re"));
-    const qsizetype separator = titleSeparator(line);
-    const QString attributesText = separator < 0 ? line : line.left(separator);
-    QString title = separator < 0 ? QString() : line.mid(separator + 1).trimmed();
-
-    QString tvgId;
-    QString tvgName;
-    QString logo;
-    QString category = group;
-    for (const QRegularExpressionMatch &match : attributePattern.globalMatch(attributesText)) {
-        const QString name = match.captured(1).toLower();
-        const QString value = match.captured(2).trimmed();
-        if (name == QLatin1String("tvg-id"))
-            tvgId = value;
-        else if (name == QLatin1String("tvg-name"))
-            tvgName = value;
-        else if (name == QLatin1String("tvg-logo"))
-            logo = value;
-        else if (name == QLatin1String("group-title") && !value.isEmpty())
-            category = value;
-    }
+    const QString tvgName = info.attribute(QStringLiteral("tvg-name"));
+    QString title = info.title();
     if (title.isEmpty())
         title = tvgName.isEmpty() ? url : tvgName;
+    QString category = info.attribute(QStringLiteral("group-title"));
+    if (category.isEmpty())
+        category = pending.m_group;
     if (category.isEmpty())
         category = QStringLiteral("Uncategorized");
 
@@ -66,65 +91,97 @@ QJsonObject M3uParser::entryFrom(const QString &line, const QString &group, cons
     QJsonObject entry{
         {QStringLiteral("name"), title},
         {QStringLiteral("url"), url},
-        {QStringLiteral("logo"), logo},
+        {QStringLiteral("logo"), info.attribute(QStringLiteral("tvg-logo"))},
         {QStringLiteral("category"), category},
         {QStringLiteral("contentType"), contentType},
-        {QStringLiteral("tvgId"), tvgId},
+        {QStringLiteral("tvgId"), info.attribute(QStringLiteral("tvg-id"))},
         {QStringLiteral("tvgName"), tvgName},
     };
     if (contentType != QLatin1String("live"))
         entry.insert(QStringLiteral("id"), position);
+    headers.addTo(entry);
     return entry;
 }
 
-M3uParser::Result M3uParser::parse(const QByteArray &document)
+M3uParser::Result M3uParser::parse(const QByteArray &document, const QUrl &address)
 {
-    QString text = QString::fromUtf8(document);
-    if (text.startsWith(QChar(byteOrderMark)))
-        text.remove(0, 1);
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
+    const QStringList lines =
+        TextDecoding::decode(document).split(QRegularExpression(QStringLiteral("\r\n|\n|\r")));
 
     Result result;
-    bool headerSeen = false;
-    QString pendingInfo;
-    QString pendingGroup;
-    bool infoPending = false;
+    int headerLine = -1;
+    int lineNumber = 0;
+    int skippedLines = 0;
+    int alternativeAddresses = 0;
+    bool previousHadInfo = false;
+    StreamRequestHeaders playlistHeaders;
+    Pending pending;
     for (const QString &rawLine : lines) {
         const QString line = rawLine.trimmed();
         if (line.isEmpty())
             continue;
-        if (!headerSeen) {
-            if (!line.startsWith(header)) {
-                result.m_error =
-                    QStringLiteral("Not an M3U playlist: it does not start with #EXTM3U");
-                return result;
+        ++lineNumber;
+        if (startsWith(line, header)) {
+            if (headerLine < 0)
+                headerLine = lineNumber;
+            const ExtinfLine attributes = ExtinfLine::parse(line.mid(header.size()));
+            playlistHeaders.apply(headersOf(attributes));
+            for (const QString &url : guideUrlsOf(attributes)) {
+                if (!result.m_guideUrls.contains(url))
+                    result.m_guideUrls << url;
             }
-            headerSeen = true;
+        } else if (startsWith(line, extinf)) {
+            pending.m_hasInfo = true;
+            pending.m_info = line.mid(extinf.size());
+        } else if (startsWith(line, extgrp)) {
+            pending.m_group = line.mid(extgrp.size()).trimmed();
+        } else if (startsWith(line, extvlcopt)) {
+            pending.m_headers.applyVlcOption(line.mid(extvlcopt.size()));
+        } else if (startsWith(line, exthttp)) {
+            pending.m_headers.applyJsonObject(
+                QJsonDocument::fromJson(line.mid(exthttp.size()).toUtf8()).object());
+        } else if (line.startsWith(u'#')) {
             continue;
-        }
-        if (line.startsWith(extinf, Qt::CaseInsensitive)) {
-            pendingInfo = line.mid(extinf.size());
-            pendingGroup.clear();
-            infoPending = true;
-        } else if (line.startsWith(extgrp, Qt::CaseInsensitive)) {
-            pendingGroup = line.mid(extgrp.size()).trimmed();
-        } else if (!line.startsWith(QLatin1Char('#'))) {
-            if (!infoPending)
-                pendingInfo = QStringLiteral("-1,");
+        } else if (const auto [url, suffixHeaders] = StreamRequestHeaders::splitAddress(line);
+                   !isStreamAddress(url)) {
+            ++skippedLines;
+        } else if (!pending.m_hasInfo && previousHadInfo) {
+            // A second address under one #EXTINF is that channel's spare, not a channel.
+            ++alternativeAddresses;
+        } else {
+            const ExtinfLine info =
+                ExtinfLine::parse(pending.m_hasInfo ? pending.m_info : QStringLiteral("-1,"));
+            StreamRequestHeaders headers = playlistHeaders;
+            headers.apply(headersOf(info));
+            headers.apply(pending.m_headers);
+            headers.apply(suffixHeaders);
             const int position = static_cast<int>(result.m_entries.size()) + 1;
-            result.m_entries.append(entryFrom(pendingInfo, pendingGroup, line, position));
-            infoPending = false;
-            pendingGroup.clear();
+            result.m_entries.append(
+                entryFrom(pending, info, resolved(url, address), headers, position));
+            previousHadInfo = pending.m_hasInfo;
+            pending = Pending();
         }
     }
-    if (!headerSeen) {
+    if (lineNumber == 0) {
         result.m_error = QStringLiteral("The M3U playlist is empty");
         return result;
     }
     if (result.m_entries.isEmpty()) {
-        result.m_error = QStringLiteral("The M3U playlist has no entries");
+        result.m_error = headerLine < 0 ? QStringLiteral("Not an M3U playlist: it has no #EXTM3U "
+                                                         "line and no stream addresses")
+                                        : QStringLiteral("The M3U playlist has no entries");
         return result;
     }
+    if (headerLine < 0)
+        result.m_notes << QStringLiteral("the playlist has no #EXTM3U line");
+    else if (headerLine > 1)
+        result.m_notes << QStringLiteral("text before #EXTM3U was ignored");
+    if (skippedLines > 0)
+        result.m_notes << QStringLiteral("%1 lines that are not stream addresses were skipped")
+                              .arg(skippedLines);
+    if (alternativeAddresses > 0)
+        result.m_notes << QStringLiteral("%1 spare addresses of channels were skipped")
+                              .arg(alternativeAddresses);
     result.m_ok = true;
     return result;
 }

@@ -5,6 +5,7 @@
 #include "m3u_parser.h"
 #include "xtream_client.h"
 
+#include <QJsonArray>
 #include <QUrl>
 
 namespace {
@@ -18,8 +19,8 @@ PlaylistImporter::Outcome refusal(int status, const QString &message)
     return {status, message, 0};
 }
 
-// Reads a required text field; an empty text is returned for a missing or unusable one.
-QString requiredText(const QJsonObject &body, const char *key)
+// Reads a text field; an empty text is returned for a missing, blank or unusable one.
+QString textField(const QJsonObject &body, const char *key)
 {
     const QJsonValue value = body.value(QLatin1String(key));
     if (!value.isString() || value.toString().trimmed().isEmpty() ||
@@ -28,51 +29,102 @@ QString requiredText(const QJsonObject &body, const char *key)
     return value.toString();
 }
 
+QString sourceKey(const PlaylistRecord &playlist)
+{
+    return QStringList{playlist.m_deviceId, QString::number(static_cast<int>(playlist.m_source)),
+                       playlist.m_sourceUrl, playlist.m_username, playlist.m_password}
+        .join(QChar(0));
+}
+
 } // namespace
 
 PlaylistImporter::PlaylistImporter(Database &database) : m_database(database) {}
 
 PlaylistImporter::Outcome PlaylistImporter::add(const QString &deviceId, const QJsonObject &body)
 {
-    const QString name = requiredText(body, "name");
+    const QString name = textField(body, "name");
     if (name.isEmpty())
         return refusal(unprocessable, QStringLiteral("The playlist needs a name"));
-    const QString type = requiredText(body, "type");
+    PlaylistRecord playlist;
+    playlist.m_deviceId = deviceId;
+    playlist.m_name = name.trimmed();
+    const QString type = textField(body, "type");
     if (type == QLatin1String("m3u_url"))
-        return addM3u(deviceId, name.trimmed(), body);
+        return addM3u(playlist, body);
     if (type == QLatin1String("xtream"))
-        return addXtream(deviceId, name.trimmed(), body);
+        return addXtream(playlist, body);
     return refusal(unprocessable,
                    QStringLiteral("The playlist type must be \"m3u_url\" or \"xtream\""));
 }
 
-PlaylistImporter::Outcome PlaylistImporter::addM3u(const QString &deviceId, const QString &name,
-                                                   const QJsonObject &body)
+template<typename Import>
+PlaylistImporter::Outcome PlaylistImporter::addOnce(const PlaylistRecord &playlist, Import import)
 {
-    const QString link = requiredText(body, "m3u_url").trimmed();
-    if (link.isEmpty())
-        return refusal(unprocessable, QStringLiteral("The M3U link is missing"));
-    const HttpFetcher::Result fetched = HttpFetcher::get(QUrl(link, QUrl::StrictMode));
-    if (!fetched.m_ok)
-        return refusal(badGateway, fetched.m_error);
-    const M3uParser::Result parsed = M3uParser::parse(fetched.m_body);
-    if (!parsed.m_ok)
-        return refusal(unprocessable, parsed.m_error);
-    PlaylistRecord playlist;
-    playlist.m_deviceId = deviceId;
-    playlist.m_name = name;
-    playlist.m_source = PlaylistSource::M3u;
-    playlist.m_sourceUrl = link;
-    const std::int64_t id = m_database.insertPlaylist(playlist, parsed.m_entries);
-    return {200, QStringLiteral("Playlist added with %1 entries").arg(parsed.m_entries.size()), id};
+    const QString key = sourceKey(playlist);
+    {
+        std::unique_lock lock(m_mutex);
+        m_importFinished.wait(lock, [&] { return !m_running.contains(key); });
+        if (const std::optional<std::int64_t> stored = m_database.playlistFrom(playlist))
+            return {200, QStringLiteral("This playlist was already added"), *stored};
+        m_running.insert(key);
+    }
+    // Whatever way the import ends, requests waiting for it go on.
+    struct Finish
+    {
+        PlaylistImporter &m_importer;
+        const QString &m_key;
+        ~Finish()
+        {
+            const std::lock_guard lock(m_importer.m_mutex);
+            m_importer.m_running.remove(m_key);
+            m_importer.m_importFinished.notify_all();
+        }
+    } finish{*this, key};
+    return import();
 }
 
-PlaylistImporter::Outcome PlaylistImporter::addXtream(const QString &deviceId, const QString &name,
+PlaylistImporter::Outcome PlaylistImporter::addM3u(PlaylistRecord playlist, const QJsonObject &body)
+{
+    const QString link = textField(body, "m3u_url").trimmed();
+    if (link.isEmpty())
+        return refusal(unprocessable, QStringLiteral("The M3U link is missing"));
+    playlist.m_source = PlaylistSource::M3u;
+    playlist.m_sourceUrl = link;
+    return addOnce(playlist, [&]() -> Outcome {
+        const QUrl address(link, QUrl::StrictMode);
+        const HttpFetcher::Result fetched = HttpFetcher::get(address);
+        if (!fetched.m_ok)
+            return refusal(badGateway, fetched.m_error);
+        const M3uParser::Result parsed = M3uParser::parse(fetched.m_body, address);
+        if (!parsed.m_ok)
+            return refusal(unprocessable, parsed.m_error);
+        const std::int64_t id = m_database.insertPlaylist(playlist, parsed.m_entries);
+        if (!parsed.m_guideUrls.isEmpty())
+            m_database.storeDetails(
+                id, QStringLiteral("guide"), QStringLiteral("sources"),
+                {{QStringLiteral("urls"), QJsonArray::fromStringList(parsed.m_guideUrls)}});
+        QString message =
+            QStringLiteral("Playlist added with %1 entries").arg(parsed.m_entries.size());
+        if (!parsed.m_notes.isEmpty())
+            message += QStringLiteral(" (%1)").arg(parsed.m_notes.join(QStringLiteral("; ")));
+        return {200, message, id};
+    });
+}
+
+PlaylistImporter::Outcome PlaylistImporter::addXtream(PlaylistRecord playlist,
                                                       const QJsonObject &body)
 {
-    const QString server = requiredText(body, "server_url");
-    const QString username = requiredText(body, "username");
-    const QString password = requiredText(body, "password");
+    QString server = textField(body, "server_url");
+    QString username = textField(body, "username");
+    QString password = textField(body, "password");
+    // A pasted get.php link carries all three.
+    if (const std::optional<XtreamClient::Login> login = XtreamClient::loginFromLink(server)) {
+        server = login->m_server;
+        if (username.isEmpty())
+            username = login->m_username;
+        if (password.isEmpty())
+            password = login->m_password;
+    }
     if (server.isEmpty() || username.isEmpty() || password.isEmpty())
         return refusal(
             unprocessable,
@@ -81,17 +133,15 @@ PlaylistImporter::Outcome PlaylistImporter::addXtream(const QString &deviceId, c
     if (!normalised)
         return refusal(unprocessable,
                        QStringLiteral("The Xtream server address is not an http or https address"));
-    const XtreamClient::Reply account =
-        XtreamClient(*normalised, username, password).verifyAccount();
-    if (!account.m_ok)
-        return refusal(badGateway, account.m_error);
-    PlaylistRecord playlist;
-    playlist.m_deviceId = deviceId;
-    playlist.m_name = name;
     playlist.m_source = PlaylistSource::Xtream;
     playlist.m_sourceUrl = *normalised;
     playlist.m_username = username;
     playlist.m_password = password;
-    const std::int64_t id = m_database.insertPlaylist(playlist, {});
-    return {200, QStringLiteral("Playlist added"), id};
+    return addOnce(playlist, [&]() -> Outcome {
+        const XtreamClient::Reply account =
+            XtreamClient(*normalised, username, password).verifyAccount();
+        if (!account.m_ok)
+            return refusal(badGateway, account.m_error);
+        return {200, QStringLiteral("Playlist added"), m_database.insertPlaylist(playlist, {})};
+    });
 }

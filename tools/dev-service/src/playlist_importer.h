@@ -1,12 +1,19 @@
 #pragma once
 
+#include "playlist_record.h"
+
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
+#include <condition_variable>
 #include <cstdint>
+#include <mutex>
 
 class Database;
 
-// Validates an add-playlist request, checks its source and stores the playlist.
+// Validates an add-playlist request, checks its source and stores the playlist. The same source
+// is never stored twice for a device: a request that repeats one being imported waits for it,
+// and one that repeats a stored playlist (a client gave up waiting and asked again) gets it.
 class PlaylistImporter
 {
 public:
@@ -22,8 +29,13 @@ public:
     Outcome add(const QString &deviceId, const QJsonObject &body);
 
 private:
-    Outcome addM3u(const QString &deviceId, const QString &name, const QJsonObject &body);
-    Outcome addXtream(const QString &deviceId, const QString &name, const QJsonObject &body);
+    Outcome addM3u(PlaylistRecord playlist, const QJsonObject &body);
+    Outcome addXtream(PlaylistRecord playlist, const QJsonObject &body);
+    // Imports `playlist` once: `import` runs unless the same source is stored or on its way.
+    template<typename Import> Outcome addOnce(const PlaylistRecord &playlist, Import import);
 
     Database &m_database;
+    std::mutex m_mutex;
+    std::condition_variable m_importFinished;
+    QSet<QString> m_running;
 };

@@ -24,7 +24,11 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
     const QCommandLineOption demo(
         QStringLiteral("demo"),
         QStringLiteral("Create the demo catalogue in an empty data directory."));
-    parser.addOptions({dataDir, host, port, portFile, demo});
+    const QCommandLineOption xtreamCache(
+        QStringLiteral("xtream-cache-seconds"),
+        QStringLiteral("How long an Xtream catalogue is kept; 0 keeps none."),
+        QStringLiteral("N"), QStringLiteral("300"));
+    parser.addOptions({dataDir, host, port, portFile, demo, xtreamCache});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -43,6 +47,11 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
     options.m_port = parser.value(port).toInt(&ok);
     if (!ok || options.m_port < 0 || options.m_port > maxPort) {
         *error = QStringLiteral("--port needs a number from 0 to 65535");
+        return std::nullopt;
+    }
+    options.m_xtreamCacheSeconds = parser.value(xtreamCache).toInt(&ok);
+    if (!ok || options.m_xtreamCacheSeconds < 0) {
+        *error = QStringLiteral("--xtream-cache-seconds needs a number of seconds");
         return std::nullopt;
     }
     options.m_host = parser.value(host);

@@ -15,4 +15,6 @@ public:
     QString m_dataDir;
     QString m_portFile;
     bool m_demo = false;
+    // How long an Xtream playlist's catalogue is kept; 0 reads it anew for every request.
+    int m_xtreamCacheSeconds = 300;
 };

@@ -1,7 +1,9 @@
 #include "xtream_client.h"
 
 #include "http_fetcher.h"
+#include "text_decoding.h"
 
+#include <QDateTime>
 #include <QJsonDocument>
 #include <QUrlQuery>
 
@@ -33,20 +35,80 @@ QString pathSegment(const QString &text)
 
 XtreamClient::Reply failure(const QString &message)
 {
-    return {false, {}, message};
+    XtreamClient::Reply reply;
+    reply.m_error = message;
+    return reply;
 }
 
 XtreamClient::Reply success(const QJsonValue &value)
 {
-    return {true, value, {}};
+    XtreamClient::Reply reply;
+    reply.m_ok = true;
+    reply.m_value = value;
+    return reply;
 }
 
 QString decodedGuideText(const QString &text)
 {
-    // Xtream guides carry titles and descriptions in base64.
+    // Xtream guides usually carry titles and descriptions in base64, some servers plain text.
+    // Many plain words are valid base64 too, so only a decoding that gives UTF-8 text counts.
     const auto decoded =
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    return decoded ? QString::fromUtf8(*decoded) : text;
+    if (!decoded || decoded.decoded.isEmpty() || !TextDecoding::isValidUtf8(decoded.decoded))
+        return text;
+    const QString decodedText = QString::fromUtf8(decoded.decoded);
+    for (const QChar character : decodedText) {
+        if (character.category() == QChar::Other_Control && character != u'\n' &&
+            character != u'\t' && character != u'\r')
+            return text;
+    }
+    return decodedText;
+}
+
+// A guide time in UTC ("Z") from its Unix timestamp; the server's own text when there is none.
+QString guideTime(const QJsonObject &item, const char *timestampKey,
+                  std::initializer_list<const char *> textKeys)
+{
+    bool isNumber = false;
+    const qint64 seconds = textOf(item.value(QLatin1String(timestampKey))).toLongLong(&isNumber);
+    if (!isNumber)
+        return firstText(item, textKeys);
+    return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)
+        .toString(QStringLiteral("yyyy-MM-ddTHH:mm:ssZ"));
+}
+
+bool isAuthorised(const QJsonValue &auth)
+{
+    return auth == QJsonValue(true) || auth == QJsonValue(1) ||
+           auth == QJsonValue(QStringLiteral("1")) || auth == QJsonValue(QStringLiteral("true"));
+}
+
+// Details that hold nothing: an empty list or object, or only nulls and empty texts.
+bool isBlank(const QJsonValue &value)
+{
+    if (value.isArray()) {
+        for (const QJsonValue &item : value.toArray()) {
+            if (!isBlank(item))
+                return false;
+        }
+        return true;
+    }
+    if (value.isObject()) {
+        const QJsonObject object = value.toObject();
+        for (auto member = object.begin(); member != object.end(); ++member) {
+            if (!isBlank(member.value()))
+                return false;
+        }
+        return true;
+    }
+    return value.isNull() || value.isUndefined() || value == QJsonValue(QString());
+}
+
+XtreamClient::Reply notFound(const QString &message)
+{
+    XtreamClient::Reply reply = failure(message);
+    reply.m_notFound = true;
+    return reply;
 }
 
 } // namespace
@@ -70,6 +132,19 @@ std::optional<QString> XtreamClient::normalisedServer(const QString &serverUrl)
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
         return std::nullopt;
     return text;
+}
+
+std::optional<XtreamClient::Login> XtreamClient::loginFromLink(const QString &link)
+{
+    const QUrl url(link.trimmed(), QUrl::StrictMode);
+    const QUrlQuery query(url);
+    const QString username = query.queryItemValue(QStringLiteral("username"), QUrl::FullyDecoded);
+    const QString password = query.queryItemValue(QStringLiteral("password"), QUrl::FullyDecoded);
+    if (!url.isValid() || url.host().isEmpty() || username.isEmpty() || password.isEmpty())
+        return std::nullopt;
+    QUrl server = url.adjusted(QUrl::RemoveQuery | QUrl::RemoveFragment | QUrl::RemoveFilename |
+                               QUrl::StripTrailingSlash);
+    return Login{server.toString(), username, password};
 }
 
 XtreamClient::Reply XtreamClient::call(const QString &action, const QString &idName,
@@ -106,18 +181,38 @@ XtreamClient::Reply XtreamClient::verifyAccount() const
     const QJsonObject userInfo =
         reply.m_value.toObject().value(QLatin1String("user_info")).toObject();
     const QJsonValue auth = userInfo.value(QLatin1String("auth"));
-    if (!reply.m_value.isObject() || userInfo.isEmpty() || textOf(auth) != QLatin1String("1"))
+    if (!reply.m_value.isObject() || userInfo.isEmpty() || !isAuthorised(auth))
         return failure(QStringLiteral("Xtream server refused the username or password"));
+    return reply;
+}
+
+XtreamClient::Reply XtreamClient::listOf(const QString &action) const
+{
+    Reply reply = call(action);
+    if (!reply.m_ok)
+        return reply;
+    if (reply.m_value.isObject()) {
+        QJsonArray items;
+        const QJsonObject byId = reply.m_value.toObject();
+        for (auto item = byId.begin(); item != byId.end(); ++item) {
+            if (item.value().isString())
+                items.append(QJsonObject{{QStringLiteral("category_id"), item.key()},
+                                         {QStringLiteral("category_name"), item.value()}});
+            else
+                items.append(item.value());
+        }
+        reply.m_value = items;
+    }
+    if (!reply.m_value.isArray())
+        return failure(QStringLiteral("Xtream server answered %1 without a list").arg(action));
     return reply;
 }
 
 XtreamClient::Reply XtreamClient::categoryNames(const QString &action, QJsonObject *names) const
 {
-    const Reply reply = call(action);
+    const Reply reply = listOf(action);
     if (!reply.m_ok)
         return reply;
-    if (!reply.m_value.isArray())
-        return failure(QStringLiteral("Xtream server answered %1 without a list").arg(action));
     for (const QJsonValue &category : reply.m_value.toArray()) {
         const QJsonObject object = category.toObject();
         names->insert(textOf(object.value(QLatin1String("category_id"))),
@@ -189,35 +284,47 @@ QJsonObject XtreamClient::seriesEntry(const QJsonObject &series,
 
 XtreamClient::Reply XtreamClient::channels() const
 {
-    QJsonObject liveCategories;
-    QJsonObject movieCategories;
-    QJsonObject seriesCategories;
-    for (const auto &[action, names] :
-         {std::pair{QStringLiteral("get_live_categories"), &liveCategories},
-          std::pair{QStringLiteral("get_vod_categories"), &movieCategories},
-          std::pair{QStringLiteral("get_series_categories"), &seriesCategories}}) {
-        const Reply reply = categoryNames(action, names);
-        if (!reply.m_ok)
-            return reply;
-    }
+    using EntryMaker =
+        QJsonObject (XtreamClient::*)(const QJsonObject &, const QJsonObject &) const;
+    struct Kind
+    {
+        const char *m_categories;
+        const char *m_streams;
+        const char *m_idKey;
+        EntryMaker m_entry;
+    };
+    static const Kind kinds[] = {
+        {"get_live_categories", "get_live_streams", "stream_id", &XtreamClient::liveEntry},
+        {"get_vod_categories", "get_vod_streams", "stream_id", &XtreamClient::movieEntry},
+        {"get_series_categories", "get_series", "series_id", &XtreamClient::seriesEntry},
+    };
+    // One kind the server cannot list leaves the others; only when none loads is it a failure.
     QJsonArray entries;
-    const Reply live = call(QStringLiteral("get_live_streams"));
-    const Reply movies = call(QStringLiteral("get_vod_streams"));
-    const Reply series = call(QStringLiteral("get_series"));
-    for (const Reply *reply : {&live, &movies, &series}) {
-        if (!reply->m_ok)
-            return *reply;
-        if (!reply->m_value.isArray())
-            return failure(
-                QStringLiteral("Xtream server answered a stream list request without a list"));
+    QStringList notes;
+    int kindsRead = 0;
+    for (const Kind &kind : kinds) {
+        QJsonObject categories;
+        const Reply categoryReply = categoryNames(QLatin1String(kind.m_categories), &categories);
+        if (!categoryReply.m_ok)
+            notes << categoryReply.m_error;
+        const Reply streams = listOf(QLatin1String(kind.m_streams));
+        if (!streams.m_ok) {
+            notes << streams.m_error;
+            continue;
+        }
+        ++kindsRead;
+        for (const QJsonValue &item : streams.m_value.toArray()) {
+            const QJsonObject object = item.toObject();
+            if (textOf(object.value(QLatin1String(kind.m_idKey))).isEmpty())
+                continue;
+            entries.append((this->*kind.m_entry)(object, categories));
+        }
     }
-    for (const QJsonValue &stream : live.m_value.toArray())
-        entries.append(liveEntry(stream.toObject(), liveCategories));
-    for (const QJsonValue &stream : movies.m_value.toArray())
-        entries.append(movieEntry(stream.toObject(), movieCategories));
-    for (const QJsonValue &item : series.m_value.toArray())
-        entries.append(seriesEntry(item.toObject(), seriesCategories));
-    return success(entries);
+    if (kindsRead == 0)
+        return failure(notes.first());
+    Reply reply = success(entries);
+    reply.m_notes = notes;
+    return reply;
 }
 
 QJsonObject XtreamClient::episodeEntry(const QJsonObject &episode, const QString &seasonKey,
@@ -254,18 +361,27 @@ XtreamClient::Reply XtreamClient::seriesDetails(const QString &seriesId) const
         return reply;
     const QJsonObject answer = reply.m_value.toObject();
     const QJsonObject info = answer.value(QLatin1String("info")).toObject();
-    if (info.isEmpty() && !answer.contains(QLatin1String("episodes")))
-        return failure(QStringLiteral("Xtream server knows no series %1").arg(seriesId));
+    if (isBlank(answer.value(QLatin1String("info"))) &&
+        isBlank(answer.value(QLatin1String("episodes"))))
+        return notFound(QStringLiteral("Xtream server knows no series %1").arg(seriesId));
     const QString cover = textOf(info.value(QLatin1String("cover")));
     QJsonArray episodes;
+    // Seasons come as a map from season number to episodes, as a list of per-season lists, or
+    // as one flat list of episodes that name their season.
     const QJsonValue seasons = answer.value(QLatin1String("episodes"));
     const QJsonObject bySeason = seasons.toObject();
     for (auto season = bySeason.begin(); season != bySeason.end(); ++season) {
         for (const QJsonValue &episode : season.value().toArray())
             episodes.append(episodeEntry(episode.toObject(), season.key(), cover));
     }
-    for (const QJsonValue &episode : seasons.toArray())
-        episodes.append(episodeEntry(episode.toObject(), QStringLiteral("1"), cover));
+    const QJsonArray seasonList = seasons.toArray();
+    for (qsizetype index = 0; index < seasonList.size(); ++index) {
+        const QJsonValue item = seasonList.at(index);
+        if (item.isObject())
+            episodes.append(episodeEntry(item.toObject(), QStringLiteral("1"), cover));
+        for (const QJsonValue &episode : item.toArray())
+            episodes.append(episodeEntry(episode.toObject(), QString::number(index + 1), cover));
+    }
     const QJsonObject mappedInfo{
         {QStringLiteral("name"), textOf(info.value(QLatin1String("name")))},
         {QStringLiteral("cover"), cover},
@@ -285,9 +401,10 @@ XtreamClient::Reply XtreamClient::movieDetails(const QString &vodId) const
     const Reply reply = call(QStringLiteral("get_vod_info"), QStringLiteral("vod_id"), vodId);
     if (!reply.m_ok)
         return reply;
-    const QJsonObject info = reply.m_value.toObject().value(QLatin1String("info")).toObject();
-    if (info.isEmpty())
-        return failure(QStringLiteral("Xtream server knows no movie %1").arg(vodId));
+    const QJsonValue infoValue = reply.m_value.toObject().value(QLatin1String("info"));
+    const QJsonObject info = infoValue.toObject();
+    if (isBlank(infoValue))
+        return notFound(QStringLiteral("Xtream server knows no movie %1").arg(vodId));
     return success(QJsonObject{
         {QStringLiteral("cover"), firstText(info, {"movie_image", "cover_big"})},
         {QStringLiteral("plot"), firstText(info, {"plot", "description"})},
@@ -316,8 +433,8 @@ XtreamClient::Reply XtreamClient::shortGuide(const QString &streamId) const
             {QStringLiteral("title"), decodedGuideText(textOf(item.value(QLatin1String("title"))))},
             {QStringLiteral("description"),
              decodedGuideText(textOf(item.value(QLatin1String("description"))))},
-            {QStringLiteral("start"), textOf(item.value(QLatin1String("start")))},
-            {QStringLiteral("end"), firstText(item, {"end", "stop"})},
+            {QStringLiteral("start"), guideTime(item, "start_timestamp", {"start"})},
+            {QStringLiteral("end"), guideTime(item, "stop_timestamp", {"end", "stop"})},
         });
     }
     return success(programmes);

@@ -5,7 +5,11 @@
 #include <QJsonArray>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -17,6 +21,23 @@ const char *goodPlaylist =
     "http://streams/movie/u/p/77.mp4\n"
     "#EXTINF:-1 group-title=\"Shows\",Show S01E02\n"
     "http://streams/series/u/p/88.mkv\n";
+
+// No #EXTM3U, a relative address, junk, a spare address and per-channel headers.
+const char *untidyPlaylist = "Channel list for March\n"
+                             "#EXTINF:-1 tvg-id=\"a\" group-title=\"Local\",Local One\n"
+                             "#EXTVLCOPT:http-user-agent=Box/1.0\n"
+                             "streams/1.ts\n"
+                             "http://spare/1.ts\n"
+                             "#EXTINF:-1,Remote Two\n"
+                             "(offline)\n"
+                             "http://streams/2.ts|Referer=http://portal/\n";
+
+// Three channels whose addresses end in the same word, and one with a number of its own.
+const char *sameEndings = "#EXTM3U\n"
+                          "#EXTINF:-1,Alpha\nhttp://a.example/alpha/index.m3u8\n"
+                          "#EXTINF:-1,Beta\nhttp://b.example/beta/index.m3u8\n"
+                          "#EXTINF:-1,Gamma\nhttp://c.example/hls/playlist.m3u8\n"
+                          "#EXTINF:-1,Delta\nhttp://d.example/live/u/p/7001.ts\n";
 
 QJsonObject m3uBody(const std::string &link)
 {
@@ -38,9 +59,14 @@ private slots:
     void failedImportsExplainWhy_data();
     void failedImportsExplainWhy();
     void playlistsSurviveRestartAndCanBeDeleted();
+    void untidyListIsReadWithANote();
+    void guideNeverNamesAnotherChannel_data();
+    void guideNeverNamesAnotherChannel();
+    void sameLinkAddedAgainIsOnePlaylist();
 
 private:
     std::int64_t addGoodPlaylist();
+    std::int64_t addPlaylist(const std::string &path, QString *message = nullptr);
 
     QTemporaryDir m_dir;
     LoopbackServer m_source;
@@ -48,6 +74,11 @@ private:
     ServiceProcess m_service;
     std::unique_ptr<ServiceClient> m_client;
     QString m_token;
+    std::mutex m_slowMutex;
+    std::condition_variable m_slowReleased;
+    bool m_slowOpen = false;
+    std::int64_t m_endingsId = 0;
+    std::atomic<int> m_slowFetches = 0;
 };
 
 void TestM3uImport::initTestCase()
@@ -61,6 +92,21 @@ void TestM3uImport::initTestCase()
     m_source.routes().Get("/empty.m3u", [](const httplib::Request &, httplib::Response &response) {
         response.set_content("#EXTM3U\n", "audio/x-mpegurl");
     });
+    m_source.routes().Get("/untidy.m3u", [](const httplib::Request &, httplib::Response &response) {
+        response.set_content(untidyPlaylist, "audio/x-mpegurl");
+    });
+    m_source.routes().Get("/endings.m3u",
+                          [](const httplib::Request &, httplib::Response &response) {
+                              response.set_content(sameEndings, "audio/x-mpegurl");
+                          });
+    // Answers only once the test lets it, like a provider that takes its time.
+    m_source.routes().Get("/slow.m3u",
+                          [this](const httplib::Request &, httplib::Response &response) {
+                              ++m_slowFetches;
+                              std::unique_lock lock(m_slowMutex);
+                              m_slowReleased.wait(lock, [this] { return m_slowOpen; });
+                              response.set_content(goodPlaylist, "audio/x-mpegurl");
+                          });
     m_source.start();
     m_closedPort = LoopbackServer::closedPort();
 
@@ -198,6 +244,124 @@ void TestM3uImport::playlistsSurviveRestartAndCanBeDeleted()
     QCOMPARE(m_client->post("/api/v1/playlists/" + std::to_string(mine) + "/delete", {}, otherToken)
                  .m_status,
              404);
+}
+
+std::int64_t TestM3uImport::addPlaylist(const std::string &path, QString *message)
+{
+    const ServiceClient::Reply added =
+        m_client->postJson("/api/v1/playlists", m3uBody(m_source.url(path)), m_token);
+    if (message)
+        *message = added.m_json.value(QLatin1String("message")).toString();
+    return added.m_json.value(QLatin1String("playlist"))
+        .toObject()
+        .value(QLatin1String("id"))
+        .toInteger();
+}
+
+void TestM3uImport::untidyListIsReadWithANote()
+{
+    QString message;
+    const std::int64_t id = addPlaylist("/untidy.m3u", &message);
+    QVERIFY2(id > 0, qPrintable(message));
+    QVERIFY2(message.contains(QLatin1String("no #EXTM3U")), qPrintable(message));
+    const QJsonArray channels =
+        m_client->get("/api/v1/web-player/playlist/" + std::to_string(id) + "/channels", m_token)
+            .m_json.value(QLatin1String("channels"))
+            .toArray();
+    QCOMPARE(channels.size(), 2);
+    const QJsonObject local = channels.at(0).toObject();
+    QCOMPARE(local.value(QLatin1String("name")).toString(), QStringLiteral("Local One"));
+    QCOMPARE(local.value(QLatin1String("url")).toString(),
+             QString::fromStdString(m_source.url("/streams/1.ts")));
+    QCOMPARE(local.value(QLatin1String("userAgent")).toString(), QStringLiteral("Box/1.0"));
+    QVERIFY(!local.contains(QLatin1String("referrer")));
+    const QJsonObject remote = channels.at(1).toObject();
+    QCOMPARE(remote.value(QLatin1String("url")).toString(), QStringLiteral("http://streams/2.ts"));
+    QCOMPARE(remote.value(QLatin1String("referrer")).toString(), QStringLiteral("http://portal/"));
+    QVERIFY(!remote.contains(QLatin1String("userAgent")));
+}
+
+void TestM3uImport::guideNeverNamesAnotherChannel_data()
+{
+    QTest::addColumn<QString>("streamId");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("two addresses end in index") << "index" << 404 << QString();
+    QTest::newRow("one address ends in playlist") << "playlist" << 200 << "Gamma";
+    QTest::newRow("a stream number") << "7001" << 200 << "Delta";
+    QTest::newRow("no such stream") << "master" << 404 << QString();
+}
+
+void TestM3uImport::guideNeverNamesAnotherChannel()
+{
+    QFETCH(QString, streamId);
+    QFETCH(int, status);
+    if (m_endingsId == 0)
+        m_endingsId = addPlaylist("/endings.m3u");
+    const std::int64_t id = m_endingsId;
+    QVERIFY(id > 0);
+    const ServiceClient::Reply guide =
+        m_client->get("/api/v1/web-player/playlist/" + std::to_string(id) + "/live/" +
+                          streamId.toStdString() + "/epg",
+                      m_token);
+    QCOMPARE(guide.m_status, status);
+    if (status != 200)
+        return;
+    QCOMPARE(guide.m_json.value(QLatin1String("source")).toString(), QStringLiteral("m3u_mock"));
+    QTEST(guide.m_json.value(QLatin1String("programs"))
+              .toArray()
+              .first()
+              .toObject()
+              .value(QLatin1String("title"))
+              .toString(),
+          "title");
+}
+
+void TestM3uImport::sameLinkAddedAgainIsOnePlaylist()
+{
+    const qsizetype before = m_client->get("/api/v1/playlists", m_token)
+                                 .m_json.value(QLatin1String("playlists"))
+                                 .toArray()
+                                 .size();
+    // Two clients add the same link while its provider is still answering the first.
+    std::int64_t first = 0;
+    std::int64_t second = 0;
+    std::thread firstAdd([&] {
+        ServiceClient client(m_service.port());
+        first = client.postJson("/api/v1/playlists", m3uBody(m_source.url("/slow.m3u")), m_token)
+                    .m_json.value(QLatin1String("playlist"))
+                    .toObject()
+                    .value(QLatin1String("id"))
+                    .toInteger();
+    });
+    QTRY_COMPARE(m_slowFetches.load(), 1);
+    std::thread secondAdd([&] {
+        ServiceClient client(m_service.port());
+        second = client.postJson("/api/v1/playlists", m3uBody(m_source.url("/slow.m3u")), m_token)
+                     .m_json.value(QLatin1String("playlist"))
+                     .toObject()
+                     .value(QLatin1String("id"))
+                     .toInteger();
+    });
+    // Gives the second request time to reach the service; it passes either way it arrives.
+    QTest::qWait(500);
+    {
+        const std::lock_guard lock(m_slowMutex);
+        m_slowOpen = true;
+    }
+    m_slowReleased.notify_all();
+    firstAdd.join();
+    secondAdd.join();
+    QVERIFY(first > 0);
+    QCOMPARE(second, first);
+    // A client that gave up waiting and tries again gets the same playlist too.
+    QCOMPARE(addPlaylist("/slow.m3u"), first);
+    QCOMPARE(m_slowFetches.load(), 1);
+    QCOMPARE(m_client->get("/api/v1/playlists", m_token)
+                 .m_json.value(QLatin1String("playlists"))
+                 .toArray()
+                 .size(),
+             before + 1);
 }
 
 QTEST_GUILESS_MAIN(TestM3uImport)

@@ -5,7 +5,8 @@
 namespace {
 
 // Answers of the stand-in Xtream server, by action.
-const std::map<std::string, std::string> answers = {
+const std::map<std::string, std::string> standardAnswers = {
+    {"", R"({"user_info":{"auth":1,"status":"Active"},"server_info":{}})"},
     {"get_live_categories", R"([{"category_id":"1","category_name":"News"}])"},
     {"get_live_streams",
      R"([{"stream_id":11,"name":"News 24","stream_icon":"http://logo/n.png","category_id":"1","epg_channel_id":"n24"},
@@ -28,25 +29,39 @@ const std::map<std::string, std::string> answers = {
 
 } // namespace
 
+XtreamStandIn::XtreamStandIn(std::map<std::string, std::string> replacedAnswers)
+    : m_answers(standardAnswers)
+{
+    for (auto &[action, answer] : replacedAnswers)
+        m_answers[action] = answer;
+}
+
+int XtreamStandIn::calls(const std::string &action)
+{
+    const std::lock_guard lock(m_mutex);
+    return m_calls[action];
+}
+
+std::string XtreamStandIn::answer(const httplib::Request &request)
+{
+    if (request.get_param_value("username") != username ||
+        request.get_param_value("password") != password)
+        return R"({"user_info":{"auth":0}})";
+    const std::string action = request.get_param_value("action");
+    {
+        const std::lock_guard lock(m_mutex);
+        ++m_calls[action];
+    }
+    if (action == "get_short_epg" && request.get_param_value("stream_id") != guidedStream)
+        return R"({"epg_listings":[]})";
+    const auto found = m_answers.find(action);
+    return found == m_answers.end() ? "[]" : found->second;
+}
+
 void XtreamStandIn::registerOn(httplib::Server &server)
 {
-    server.Get("/player_api.php", [](const httplib::Request &request, httplib::Response &response) {
-        if (request.get_param_value("username") != username ||
-            request.get_param_value("password") != password) {
-            response.set_content(R"({"user_info":{"auth":0}})", "application/json");
-            return;
-        }
-        const std::string action = request.get_param_value("action");
-        if (action.empty()) {
-            response.set_content(R"({"user_info":{"auth":1,"status":"Active"},"server_info":{}})",
-                                 "application/json");
-            return;
-        }
-        if (action == "get_short_epg" && request.get_param_value("stream_id") != guidedStream) {
-            response.set_content(R"({"epg_listings":[]})", "application/json");
-            return;
-        }
-        const auto answer = answers.find(action);
-        response.set_content(answer == answers.end() ? "[]" : answer->second, "application/json");
-    });
+    server.Get("/player_api.php",
+               [this](const httplib::Request &request, httplib::Response &response) {
+                   response.set_content(answer(request), "application/json");
+               });
 }
