@@ -3,6 +3,7 @@
 #include "service_process.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -67,6 +68,7 @@ private slots:
 private:
     std::int64_t addGoodPlaylist();
     std::int64_t addPlaylist(const std::string &path, QString *message = nullptr);
+    int addRequestsLogged();
 
     QTemporaryDir m_dir;
     LoopbackServer m_source;
@@ -258,6 +260,19 @@ std::int64_t TestM3uImport::addPlaylist(const std::string &path, QString *messag
         .toInteger();
 }
 
+int TestM3uImport::addRequestsLogged()
+{
+    int count = 0;
+    const QByteArray log = QByteArray::fromStdString(m_client->get("/dev/requests").m_body);
+    for (const QByteArray &line : log.split('\n')) {
+        const QJsonObject request = QJsonDocument::fromJson(line).object();
+        if (request.value(QLatin1String("method")).toString() == QLatin1String("POST") &&
+            request.value(QLatin1String("path")).toString() == QLatin1String("/api/v1/playlists"))
+            ++count;
+    }
+    return count;
+}
+
 void TestM3uImport::untidyListIsReadWithANote()
 {
     QString message;
@@ -323,6 +338,7 @@ void TestM3uImport::sameLinkAddedAgainIsOnePlaylist()
                                  .m_json.value(QLatin1String("playlists"))
                                  .toArray()
                                  .size();
+    const int addsBefore = addRequestsLogged();
     // Two clients add the same link while its provider is still answering the first.
     std::int64_t first = 0;
     std::int64_t second = 0;
@@ -343,8 +359,8 @@ void TestM3uImport::sameLinkAddedAgainIsOnePlaylist()
                      .value(QLatin1String("id"))
                      .toInteger();
     });
-    // Gives the second request time to reach the service; it passes either way it arrives.
-    QTest::qWait(500);
+    // The service logs a request as it arrives: once both adds are in, the provider answers.
+    QTRY_COMPARE(addRequestsLogged(), addsBefore + 2);
     {
         const std::lock_guard lock(m_slowMutex);
         m_slowOpen = true;
