@@ -118,6 +118,10 @@ void StreamServer::respond(QTcpSocket *socket, const Request &request)
     const QByteArray userAgent = request.header("User-Agent");
     if (!m_faults.rejectedUserAgent.isEmpty() && userAgent.contains(m_faults.rejectedUserAgent))
         return sendStatus(socket, 403);
+    for (const auto &[name, value] : m_faults.requiredHeaders) {
+        if (request.header(name) != value)
+            return sendStatus(socket, 403);
+    }
     if (m_faults.status != 0)
         return sendStatus(socket, m_faults.status);
     sendMedia(socket, request);

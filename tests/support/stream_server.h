@@ -31,6 +31,8 @@ public:
         std::chrono::milliseconds startDelay{0}; // wait this long before answering
         bool corruptVideo = false;               // garble the picture's packets
         QByteArray rejectedUserAgent;            // answer 403 to a User-Agent containing this
+        // Answer 403 unless each of these headers comes with exactly this value.
+        QList<std::pair<QByteArray, QByteArray>> requiredHeaders;
     };
 
     using Request = HttpRequest;

@@ -1,5 +1,6 @@
 #include "screens/player/playback_session.h"
 
+#include "player/entry_request_headers.h"
 #include "player/failure_debouncer.h"
 #include "player/playback_tuning.h"
 #include "player/stall_detector.h"
@@ -79,7 +80,7 @@ void PlaybackSession::createAndOpen()
     applyPlaybackTuning();
     wireEngine();
     emit engineChanged();
-    engine->open(m_url, {{QString::fromLatin1(kUserAgentHeader), userAgent()}});
+    engine->open(m_url, EntryRequestHeaders::forEntry(m_entry, m_policy));
     emit streamOpened();
 }
 

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QFuture>
+#include <QJsonObject>
 #include <QObject>
 #include <QPointer>
 #include <QtQml/qqmlregistration.h>
@@ -42,7 +43,6 @@ class PlaybackSession : public QObject
 
 public:
     static constexpr std::chrono::milliseconds kBlackFrameDelay{5000};
-    static constexpr auto kUserAgentHeader = "User-Agent";
 
     using TimerFactory = std::function<std::unique_ptr<PlaybackTimer>()>;
 
@@ -70,6 +70,8 @@ public:
     QString errorExplanation() const { return classifyError(m_lastErrorCode).explanation; }
     bool hasActiveTimer() const;
 
+    // The entry the next opens belong to: its playlist may name the request headers it needs.
+    void setEntry(const QJsonObject &entry) { m_entry = entry; }
     // Creates an engine for `url` and opens it.
     void open(const QString &url);
     // Takes over a running engine handed over by a preview; it is not opened again.
@@ -109,6 +111,7 @@ private:
     QPointer<MpvEngine> m_engine;
     int m_generation = 0;
     QString m_url;
+    QJsonObject m_entry;
     bool m_live = false;
     StreamMode m_streamMode = StreamMode::balanced;
     DecodingMode m_decodingMode = DecodingMode::auto_;

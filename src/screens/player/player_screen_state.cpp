@@ -156,6 +156,7 @@ void PlayerScreenState::start()
 void PlayerScreenState::openFirstEntry()
 {
     if (!m_existingPlayer || !m_existingController) {
+        m_session->setEntry(entryWithUrl(m_currentUrl));
         m_session->open(m_currentUrl);
         return;
     }
@@ -164,6 +165,18 @@ void PlayerScreenState::openFirstEntry()
     m_session->adopt(m_existingPlayer);
     if (!m_tracks->subtitlesEnabled())
         engine()->selectSubtitleTrack(MediaTrack::none());
+}
+
+ChannelEntry PlayerScreenState::entryWithUrl(const QString &url) const
+{
+    if (m_initialIndex >= 0 && m_initialIndex < m_channels.size() &&
+        fieldText(m_channels.at(m_initialIndex), QLatin1String("url")) == url)
+        return m_channels.at(m_initialIndex);
+    for (const ChannelEntry &entry : m_channels) {
+        if (fieldText(entry, QLatin1String("url")) == url)
+            return entry;
+    }
+    return {};
 }
 
 void PlayerScreenState::close()
@@ -281,6 +294,7 @@ void PlayerScreenState::switchTo(int index, bool keepDrawerOpen)
     emit currentEntryChanged();
     if (isLive())
         recordLiveView();
+    m_session->setEntry(entry);
     m_session->switchTo(url);
 }
 

@@ -145,6 +145,8 @@ signals:
 
 private:
     void openFirstEntry();
+    // The entry of the sibling list that `url` opens: the chosen one, or the first with it.
+    ChannelEntry entryWithUrl(const QString &url) const;
     void onEngineChanged();
     void onStreamOpened();
     void readTracks();
