@@ -40,7 +40,8 @@ QString statusMessage(int status)
 Service::Service(const ServiceOptions &options)
     : m_options(options), m_database(options.m_dataDir + QStringLiteral("/service.sqlite3")),
       m_requestLog(options.m_dataDir + QStringLiteral("/requests.jsonl")),
-      m_streamer(DemoMediaGenerator::findFfmpeg()), m_api(m_database, m_fallbackBase, std::chrono::seconds(options.m_xtreamCacheSeconds)),
+      m_streamer(DemoMediaGenerator::findFfmpeg()),
+      m_api(m_database, m_fallbackBase, std::chrono::seconds(options.m_xtreamCacheSeconds)),
       m_panel(m_database),
       m_media(m_database, options.m_dataDir + QStringLiteral("/media"), m_streamer)
 {}

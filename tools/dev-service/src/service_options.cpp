@@ -26,8 +26,8 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
         QStringLiteral("Create the demo catalogue in an empty data directory."));
     const QCommandLineOption xtreamCache(
         QStringLiteral("xtream-cache-seconds"),
-        QStringLiteral("How long an Xtream catalogue is kept; 0 keeps none."),
-        QStringLiteral("N"), QStringLiteral("300"));
+        QStringLiteral("How long an Xtream catalogue is kept; 0 keeps none."), QStringLiteral("N"),
+        QStringLiteral("300"));
     parser.addOptions({dataDir, host, port, portFile, demo, xtreamCache});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
