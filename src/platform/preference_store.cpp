@@ -193,7 +193,7 @@ QVariant PreferenceStore::readAny(const QString &key) const
 
 QVariant PreferenceStore::read(const QString &key, Type expected) const
 {
-    const QVariant value = readAny(key);
+    QVariant value = readAny(key);
     if (!value.isValid() || typeOf(value) != expected)
         return {};
     return value;

@@ -334,7 +334,7 @@ QString MpvEngine::mpvProperty(const QString &name) const
     if (!m_core)
         return {};
     char *value = mpv_get_property_string(m_core->handle(), name.toUtf8().constData());
-    const QString text = QString::fromUtf8(value);
+    QString text = QString::fromUtf8(value);
     mpv_free(value);
     return text;
 }
@@ -350,7 +350,7 @@ QFuture<void> MpvEngine::release()
     mpv_set_wakeup_callback(handle, nullptr, nullptr);
     command({"stop"});
     m_core->beginUnload();
-    const QFuture<void> destroyed = m_core->destroyed();
+    QFuture<void> destroyed = m_core->destroyed();
     m_core.reset();
     emit released();
     return destroyed;
@@ -438,7 +438,8 @@ void MpvEngine::readVideoParams(const mpv_node *params)
 {
     QSize size;
     if (params) {
-        size = QSize(integerValue(*params, "dw"), integerValue(*params, "dh"));
+        size = QSize(static_cast<int>(integerValue(*params, "dw")),
+                     static_cast<int>(integerValue(*params, "dh")));
         const qint64 rotation = integerValue(*params, "rotate");
         if (rotation != 0 && rotation != 180)
             size.transpose();

@@ -3,7 +3,7 @@
 namespace PlaybackTuning {
 
 namespace {
-constexpr qint64 kMebibyte = 1024 * 1024;
+constexpr qint64 kMebibyte = qint64{1024} * 1024;
 } // namespace
 
 qint64 bufferBytes(StreamMode mode)

@@ -98,7 +98,7 @@ QVariantList DashboardScreenState::tiles() const
 
 QString DashboardScreenState::bannerKind() const
 {
-    const QString type = m_announcement.value(QLatin1String("type")).toString();
+    QString type = m_announcement.value(QLatin1String("type")).toString();
     if (type == QLatin1String("update") || type == QLatin1String("alert"))
         return type;
     return QStringLiteral("announcement");

@@ -175,7 +175,7 @@ QList<TabIndex::Category> TabIndex::categoriesInOrder(const Locals &order, bool 
 QList<qsizetype> TabIndex::toSource(const Locals &locals, bool reversed) const
 {
     QList<qsizetype> positions;
-    positions.reserve(locals.size());
+    positions.reserve(static_cast<qsizetype>(locals.size()));
     if (reversed) {
         for (auto it = locals.crbegin(); it != locals.crend(); ++it)
             positions << m_members[*it];

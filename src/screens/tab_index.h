@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <array>
 #include <vector>
 
 // The order in which a tab lists its entries, as chosen by the sort order.
@@ -52,7 +53,7 @@ public:
     TabIndex(ChannelList source, const QList<qsizetype> &members, bool groupsSeries);
 
     const ChannelList &source() const { return m_source; }
-    qsizetype size() const { return m_members.size(); }
+    qsizetype size() const { return static_cast<qsizetype>(m_members.size()); }
 
     QList<qsizetype> entries(SortView view) const;
     const QList<Category> &categories(SortView view) const;
@@ -98,7 +99,7 @@ private:
     Locals m_categoryOf;                   // category id per local position
     std::vector<Locals> m_categoryMembers; // per id, local positions in the provider's order
     std::vector<Locals> m_categoryByName;  // per id, local positions ascending by name
-    QList<Category> m_categoryViews[4];
+    std::array<QList<Category>, 4> m_categoryViews;
 
     Locals m_seriesOf; // series id per local position (series tab only)
     QStringList m_seriesNames;

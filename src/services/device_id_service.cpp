@@ -8,13 +8,13 @@
 namespace {
 constexpr int kAlphabetSize = 36;
 constexpr int kRejectFrom = 252;
-constexpr int kGroupLength = 4;
+constexpr qsizetype kGroupLength = 4;
 } // namespace
 
 QString DeviceIdService::generateReadableId(const std::function<quint8()> &nextByte)
 {
     QString id;
-    for (int i = 0; i < 2 * kGroupLength; ++i) {
+    for (qsizetype i = 0; i < 2 * kGroupLength; ++i) {
         if (i == kGroupLength)
             id += QLatin1Char('-');
         quint8 byte = nextByte();
@@ -50,7 +50,7 @@ QString DeviceIdService::getOrCreateDeviceId()
             return *stored;
     }
     const DeviceInfo *deviceInfo = PlatformRegistry::instance().deviceInfo();
-    const QString id = identifierFromGuid(deviceInfo ? deviceInfo->systemGuid() : std::nullopt);
+    QString id = identifierFromGuid(deviceInfo ? deviceInfo->systemGuid() : std::nullopt);
     if (preferences)
         preferences->setText(key, id);
     return id;

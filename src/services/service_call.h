@@ -30,7 +30,7 @@ public:
 
     // Bodies at least this large are decoded on a worker thread: a channel list of 200 000
     // entries takes longer than many frames to parse.
-    static constexpr qsizetype kWorkerDecodeBytes = 256 * 1024;
+    static constexpr qsizetype kWorkerDecodeBytes = qsizetype{256} * 1024;
 
     // Sends the request to the current base URL with the current token. Throws ServiceError
     // when the base URL is unusable or no reply came.

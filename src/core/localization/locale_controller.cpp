@@ -50,7 +50,7 @@ QString LocaleController::resolveLanguage(const QString &chosen, const QStringLi
         return supported.contains(code) ? code : supported.first();
     }
     for (const QString &candidate : systemLanguages) {
-        const QString code = languageCodeOf(candidate);
+        QString code = languageCodeOf(candidate);
         if (supported.contains(code))
             return code;
     }

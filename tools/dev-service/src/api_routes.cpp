@@ -103,7 +103,7 @@ std::optional<QString> ApiRoutes::authenticate(const httplib::Request &request,
         JsonReply::sendError(response, unauthorized, QStringLiteral("Missing bearer token"));
         return std::nullopt;
     }
-    const std::optional<QString> device =
+    std::optional<QString> device =
         m_database.deviceForAuthToken(Secrets::hash(header.mid(bearerPrefix.size())));
     if (!device)
         JsonReply::sendError(response, unauthorized, QStringLiteral("Invalid or expired token"));
@@ -114,7 +114,7 @@ std::optional<PlaylistRecord> ApiRoutes::requestedPlaylist(const QString &device
                                                            const httplib::Request &request,
                                                            httplib::Response &response)
 {
-    const std::optional<PlaylistRecord> playlist =
+    std::optional<PlaylistRecord> playlist =
         m_database.playlistOf(deviceId, match(request, 1).toLongLong());
     if (!playlist)
         JsonReply::sendError(response, notFound, QStringLiteral("Playlist not found"));

@@ -16,6 +16,7 @@ bool ChildProcess::start(const std::vector<std::string> &arguments)
     if (arguments.empty() || m_pid > 0)
         return false;
     std::vector<char *> argv;
+    argv.reserve(arguments.size() + 1);
     for (const std::string &argument : arguments)
         argv.push_back(const_cast<char *>(argument.c_str()));
     argv.push_back(nullptr);

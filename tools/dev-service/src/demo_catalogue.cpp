@@ -132,7 +132,7 @@ void DemoCatalogue::addMovies(QJsonArray &entries)
             BaseAddress::placeholder + QStringLiteral("/movie/demo/demo/%1.%2")
                                            .arg(id)
                                            .arg(fileName.section(QLatin1Char('.'), -1));
-        const QString genre = genres.at(index % genres.size());
+        const QString &genre = genres.at(index % genres.size());
         QJsonObject movie = entry(titles.at(index), url, index + 3, genre, QStringLiteral("movie"));
         movie.insert(QStringLiteral("id"), id);
         movie.insert(QStringLiteral("rating"), QString::number(5.5 + (index % 8) * 0.5, 'f', 1));

@@ -64,12 +64,12 @@ QString DemoMediaGenerator::generate()
         [this] { return makeMultiLanguage(); },
     };
     for (const auto &step : steps) {
-        const QString error = step();
+        QString error = step();
         if (!error.isEmpty())
             return error;
     }
     for (int index = 0; index < logoCount; ++index) {
-        const QString error = makeLogo(index);
+        QString error = makeLogo(index);
         if (!error.isEmpty())
             return error;
     }
@@ -110,7 +110,7 @@ QString DemoMediaGenerator::makeClip(const QString &name, const QString &videoSo
                              QStringLiteral("-i"), lavfiTone(toneHz)};
     arguments << h264Aac() << QStringLiteral("-movflags") << QStringLiteral("+faststart")
               << QStringLiteral("-f") << QStringLiteral("mp4");
-    const QString error = run(mp4, arguments);
+    QString error = run(mp4, arguments);
     if (!error.isEmpty())
         return error;
     return remuxToTransportStream(mp4, name + QStringLiteral(".ts"));
@@ -164,7 +164,7 @@ QString DemoMediaGenerator::makeMultiLanguage()
                              QStringLiteral("language=eng"),
                              QStringLiteral("-f"),
                              QStringLiteral("matroska")};
-    const QString error = run(QStringLiteral("multilang.mkv"), arguments);
+    QString error = run(QStringLiteral("multilang.mkv"), arguments);
     QFile::remove(subtitles);
     return error;
 }

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr qsizetype maxDocumentBytes = 64 * 1024 * 1024;
+constexpr qsizetype maxDocumentBytes = qsizetype{64} * 1024 * 1024;
 constexpr int connectTimeoutSeconds = 10;
 constexpr int readTimeoutSeconds = 30;
 constexpr int httpOk = 200;

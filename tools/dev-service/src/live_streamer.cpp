@@ -10,7 +10,7 @@
 namespace {
 constexpr int serviceUnavailable = 503;
 constexpr int pollIntervalMs = 500;
-constexpr std::size_t chunkBytes = 64 * 1024;
+constexpr std::size_t chunkBytes = std::size_t{64} * 1024;
 } // namespace
 
 LiveStreamer::LiveStreamer(const QString &ffmpegPath) : m_ffmpegPath(ffmpegPath) {}

@@ -35,7 +35,7 @@ bool writePortFile(const QString &path, int port)
 
 QString prepareDemo(const QString &dataDir)
 {
-    const QString error = DemoMediaGenerator(dataDir + QStringLiteral("/media")).generate();
+    QString error = DemoMediaGenerator(dataDir + QStringLiteral("/media")).generate();
     if (!error.isEmpty())
         return error;
     Database database(dataDir + QStringLiteral("/service.sqlite3"));

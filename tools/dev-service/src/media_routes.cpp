@@ -10,7 +10,7 @@
 namespace {
 
 constexpr int notFound = 404;
-constexpr std::size_t chunkBytes = 64 * 1024;
+constexpr std::size_t chunkBytes = std::size_t{64} * 1024;
 
 std::string contentTypeFor(const QString &fileName)
 {

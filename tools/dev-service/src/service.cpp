@@ -4,6 +4,7 @@
 #include "json_reply.h"
 
 #include <exception>
+#include <utility>
 
 namespace {
 
@@ -88,7 +89,7 @@ void Service::configureServer()
         [](const httplib::Request &, httplib::Response &response, std::exception_ptr error) {
             QString message = QStringLiteral("Internal error");
             try {
-                std::rethrow_exception(error);
+                std::rethrow_exception(std::move(error));
             } catch (const std::exception &exception) {
                 message += QStringLiteral(": ") + QString::fromUtf8(exception.what());
             } catch (...) {

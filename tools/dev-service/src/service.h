@@ -14,7 +14,7 @@
 class Service
 {
 public:
-    static constexpr size_t maxRequestBodyBytes = 1024 * 1024;
+    static constexpr size_t maxRequestBodyBytes = size_t{1024} * 1024;
 
     explicit Service(const ServiceOptions &options);
 

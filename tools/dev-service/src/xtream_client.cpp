@@ -21,7 +21,7 @@ QString textOf(const QJsonValue &value)
 QString firstText(const QJsonObject &object, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
-        const QString text = textOf(object.value(QLatin1String(key)));
+        QString text = textOf(object.value(QLatin1String(key)));
         if (!text.isEmpty())
             return text;
     }
@@ -175,7 +175,7 @@ XtreamClient::Reply XtreamClient::call(const QString &action, const QString &idN
 
 XtreamClient::Reply XtreamClient::verifyAccount() const
 {
-    const Reply reply = call({});
+    Reply reply = call({});
     if (!reply.m_ok)
         return reply;
     const QJsonObject userInfo =
@@ -210,7 +210,7 @@ XtreamClient::Reply XtreamClient::listOf(const QString &action) const
 
 XtreamClient::Reply XtreamClient::categoryNames(const QString &action, QJsonObject *names) const
 {
-    const Reply reply = listOf(action);
+    Reply reply = listOf(action);
     if (!reply.m_ok)
         return reply;
     for (const QJsonValue &category : reply.m_value.toArray()) {
@@ -355,8 +355,7 @@ QJsonObject XtreamClient::episodeEntry(const QJsonObject &episode, const QString
 
 XtreamClient::Reply XtreamClient::seriesDetails(const QString &seriesId) const
 {
-    const Reply reply =
-        call(QStringLiteral("get_series_info"), QStringLiteral("series_id"), seriesId);
+    Reply reply = call(QStringLiteral("get_series_info"), QStringLiteral("series_id"), seriesId);
     if (!reply.m_ok)
         return reply;
     const QJsonObject answer = reply.m_value.toObject();
@@ -398,7 +397,7 @@ XtreamClient::Reply XtreamClient::seriesDetails(const QString &seriesId) const
 
 XtreamClient::Reply XtreamClient::movieDetails(const QString &vodId) const
 {
-    const Reply reply = call(QStringLiteral("get_vod_info"), QStringLiteral("vod_id"), vodId);
+    Reply reply = call(QStringLiteral("get_vod_info"), QStringLiteral("vod_id"), vodId);
     if (!reply.m_ok)
         return reply;
     const QJsonValue infoValue = reply.m_value.toObject().value(QLatin1String("info"));
@@ -421,8 +420,7 @@ XtreamClient::Reply XtreamClient::movieDetails(const QString &vodId) const
 
 XtreamClient::Reply XtreamClient::shortGuide(const QString &streamId) const
 {
-    const Reply reply =
-        call(QStringLiteral("get_short_epg"), QStringLiteral("stream_id"), streamId);
+    Reply reply = call(QStringLiteral("get_short_epg"), QStringLiteral("stream_id"), streamId);
     if (!reply.m_ok)
         return reply;
     QJsonArray programmes;
