@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
@@ -367,7 +369,8 @@ Page {
                     Label {
                         objectName: "bannerTitle"
                         Layout.fillWidth: true
-                        text: dashboardState.announcement.title ?? ""
+                        // Qt 6.4's qmllint reads no keys of a QVariantMap.
+                        text: dashboardState.announcement.title ?? "" // qmllint disable type
                         horizontalAlignment: Text.AlignLeft
                         font.bold: true
                         font.pixelSize: 14 * page.scaleFactor
@@ -378,7 +381,7 @@ Page {
                     Label {
                         objectName: "bannerContent"
                         Layout.fillWidth: true
-                        text: dashboardState.announcement.content ?? ""
+                        text: dashboardState.announcement.content ?? "" // qmllint disable type
                         horizontalAlignment: Text.AlignLeft
                         font.pixelSize: 12 * page.scaleFactor
                         color: "white"
@@ -466,8 +469,9 @@ Page {
                     id: choice
 
                     required property var modelData
+                    // Qt 6.4's qmllint knows no qlonglong, the playlist identifier's type.
                     readonly property bool active: dashboardState.hasActivePlaylist
-                                                   && dashboardState.activePlaylistId === modelData.id
+                                                   && dashboardState.activePlaylistId === modelData.id // qmllint disable type
 
                     objectName: "playlistChoice_" + modelData.id
                     width: ListView.view.width
@@ -522,7 +526,8 @@ Page {
                 objectName: "exitCancelButton"
                 text: qsTr("Cancel")
                 flat: true
-                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+                // Qt 6.4's qmllint does not see the roles DialogButtonBox takes from its helper.
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
             }
 
             Button {
@@ -530,7 +535,7 @@ Page {
                 text: qsTr("Exit")
                 flat: true
                 Material.foreground: "#FF5252"
-                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
             }
         }
     }

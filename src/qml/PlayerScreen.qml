@@ -90,8 +90,9 @@ Page {
         existingController: page.existingController
         inForeground: page.Window.visibility !== Window.Minimized
                       && page.Window.visibility !== Window.Hidden
-                      && Qt.application.state !== Qt.ApplicationHidden
-                      && Qt.application.state !== Qt.ApplicationSuspended
+                      // Qt 6.4's qmllint does not see Qt.application's state.
+                      && Qt.application.state !== Qt.ApplicationHidden // qmllint disable type
+                      && Qt.application.state !== Qt.ApplicationSuspended // qmllint disable type
         onFullScreenToggleRequested: page.toggleFullScreen()
     }
 

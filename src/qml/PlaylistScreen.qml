@@ -4,6 +4,11 @@ import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrin
 
+// The bodies come from a Loader, and Qt 6.4's Loader cannot create components bound to this
+// file (pragma ComponentBehavior: Bound), so they and the delegates reach the page's ids as
+// unbound components do.
+// qmllint disable unqualified
+
 // The playlist browser: header with tabs, sort and search, the path bar and the body of the
 // current level. Everything it shows comes from PlaylistScreenState.
 Page {
@@ -23,9 +28,10 @@ Page {
     readonly property real tileAspect: 0.62
     property bool playerOpen: false
     // A new body (level, tab, category, season or order) puts the keyboard on its first row.
-    readonly property string bodyKey: [browser.navLevel, browser.activeTab, browser.itemsListId, browser.sortOrder].join("|")
+    readonly property string bodyKey: browser.navLevel + "|" + browser.activeTab + "|" + browser.itemsListId + "|" + browser.sortOrder
 
-    onBodyKeyChanged: Qt.callLater(page.focusBody)
+    // Qt 6.4's qmllint takes Qt.callLater for a property.
+    onBodyKeyChanged: Qt.callLater(page.focusBody) // qmllint disable type
 
     function tabCaption(key) {
         switch (key) {
@@ -57,9 +63,10 @@ Page {
     function focusBody() {
         if (browser.searchOpen)
             return
+        // Every body offers takeFocus(); the loader only knows its item as a QObject.
         const view = bodyLoader.item
-        if (view && view.takeFocus)
-            view.takeFocus()
+        if (view && view.takeFocus) // qmllint disable type
+            view.takeFocus() // qmllint disable type
     }
 
     function openPlayer(inputs) {
@@ -192,7 +199,8 @@ Page {
                         interactive: !sharesWidth
                         clip: true
                         model: browser.tabs
-                        currentIndex: Math.max(0, browser.tabs.indexOf(browser.activeTab))
+                        // Qt 6.4's qmllint does not know a string list's array methods.
+                        currentIndex: Math.max(0, browser.tabs.indexOf(browser.activeTab)) // qmllint disable type
                         keyNavigationEnabled: true
                         KeyNavigation.left: backButton
                         KeyNavigation.right: sortButton
@@ -272,8 +280,8 @@ Page {
             onTextEdited: browser.setSearchText(text)
             onVisibleChanged: if (visible) forceActiveFocus()
             Keys.onDownPressed: {
-                if (bodyLoader.item && bodyLoader.item.takeFocus)
-                    bodyLoader.item.takeFocus()
+                if (bodyLoader.item && bodyLoader.item.takeFocus) // qmllint disable type
+                    bodyLoader.item.takeFocus() // qmllint disable type
             }
             Keys.onUpPressed: searchButton.forceActiveFocus()
 
@@ -360,7 +368,7 @@ Page {
                        : browser.navLevel === "episodes" ? episodesBody
                        : browser.itemsView === "movieGrid" || browser.itemsView === "seriesGrid"
                          || browser.itemsView === "continueGrid" ? gridBody : listBody
-        onLoaded: Qt.callLater(page.focusBody)
+        onLoaded: Qt.callLater(page.focusBody) // qmllint disable type
     }
 
     Component {
@@ -794,7 +802,7 @@ Page {
                     clip: true
                     model: browser.seasons
                     keyNavigationEnabled: true
-                    currentIndex: Math.max(0, browser.seasons.indexOf(browser.selectedSeason))
+                    currentIndex: Math.max(0, browser.seasons.indexOf(browser.selectedSeason)) // qmllint disable type
                     Keys.onReturnPressed: browser.selectSeason(browser.seasons[currentIndex])
                     Keys.onEnterPressed: browser.selectSeason(browser.seasons[currentIndex])
                     Keys.onDownPressed: episodeList.forceActiveFocus()

@@ -22,7 +22,8 @@ Item {
         asynchronous: true
         fillMode: Image.Pad
         source: Artwork.source(root.address)
-        sourceSize: Qt.size(Math.max(1, Math.ceil(width)), Math.max(1, Math.ceil(height)))
+        // One binding, so width and height change together; Qt.size's QSizeF becomes a QSize.
+        sourceSize: Qt.size(Math.max(1, Math.ceil(width)), Math.max(1, Math.ceil(height))) // qmllint disable type
         visible: root.loaded
     }
 
