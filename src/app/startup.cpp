@@ -2,11 +2,11 @@
 
 #include "app/translation_installer.h"
 #include "core/localization/locale_controller.h"
+#include "platform/logging_categories.h"
 #include "platform/media_engine_library.h"
 #include "services/api_service.h"
 
 #include <QCoreApplication>
-#include <QDebug>
 #include <QQmlEngine>
 
 QCoro::Task<TavrinApp::EntryScreen> Startup::resolveEntryScreen()
@@ -31,7 +31,7 @@ QCoro::Task<int> Startup::run(QQmlEngine *engine)
 {
     const QString libraryProblem = MediaEngineLibrary::initialise();
     if (!libraryProblem.isEmpty()) {
-        qCritical().noquote() << libraryProblem;
+        qCCritical(lcPlayer).noquote() << libraryProblem;
         co_return 1;
     }
     QPointer<QQmlEngine> guard(engine);

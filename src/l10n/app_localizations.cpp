@@ -1,6 +1,7 @@
 #include "l10n/app_localizations.h"
 
-#include <QDebug>
+#include "platform/logging_categories.h"
+
 #include <QStringList>
 #include <stdexcept>
 
@@ -8,7 +9,7 @@ AppLocalizations::AppLocalizations(QString localeName)
     : m_localeName(std::move(localeName)), m_translator(std::make_unique<QTranslator>())
 {
     if (!m_translator->load(QStringLiteral(":/i18n/tavrin_%1.qm").arg(m_localeName)))
-        qInfo().noquote() << "Text catalogue missing for" << m_localeName;
+        qCInfo(lcUi).noquote() << "Text catalogue missing for" << m_localeName;
 }
 
 bool AppLocalizations::isSupported(const QString &languageCode)

@@ -1,7 +1,8 @@
 #include "platform/preference_store.h"
 
+#include "platform/logging_categories.h"
+
 #include <QDateTime>
-#include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -104,8 +105,8 @@ void moveAside(const QString &path)
     QFile::rename(path, aside);
     for (const char *suffix : {"-wal", "-shm"})
         QFile::remove(path + QLatin1String(suffix));
-    qInfo().noquote() << "Preference store was unreadable; moved it to" << aside
-                      << "and started an empty one";
+    qCInfo(lcStore).noquote() << "Preference store was unreadable; moved it to" << aside
+                              << "and started an empty one";
 }
 
 } // namespace
@@ -126,7 +127,7 @@ std::unique_ptr<PreferenceStore> PreferenceStore::open(const QString &path)
         db = openDatabase(path, &error);
     }
     if (!db) {
-        qInfo().noquote() << "Preference store cannot be opened:" << error;
+        qCInfo(lcStore).noquote() << "Preference store cannot be opened:" << error;
         return nullptr;
     }
     return std::unique_ptr<PreferenceStore>(new PreferenceStore(db, path));
@@ -164,7 +165,8 @@ PreferenceStore::~PreferenceStore()
 
 void PreferenceStore::logError(const char *operation) const
 {
-    qInfo().noquote() << "Preference store" << operation << "error:" << sqlite3_errmsg(m_db);
+    qCInfo(lcStore).noquote() << "Preference store" << operation
+                              << "error:" << sqlite3_errmsg(m_db);
 }
 
 bool PreferenceStore::exec(const char *sql) const

@@ -1,5 +1,6 @@
 #include "player/mpv_engine.h"
 
+#include "platform/logging_categories.h"
 #include "player/playback_error.h"
 #include "player/playback_tuning.h"
 
@@ -16,6 +17,9 @@ namespace {
 constexpr uint64_t kNoReply = 0;
 // libmpv prints an HTTP status only at "warn" level, so that is the level requested.
 constexpr auto kLogLevel = "warn";
+// With tavrin.player debug lines on, libmpv's verbose log (options, demuxer, decoder, network)
+// goes to the console too: enough to follow an open or a failure without its per-frame noise.
+constexpr auto kDebugLogLevel = "v";
 // A surface that is not drawn (a hidden window) makes no render context; the stream then starts
 // without waiting for one any longer than this.
 constexpr std::chrono::milliseconds kVideoOutputWait{1000};
@@ -110,7 +114,7 @@ MpvEngine::MpvEngine(qint64 bufferBytes, QObject *parent) : QObject(parent)
         m_core.reset();
         return;
     }
-    mpv_request_log_messages(handle, kLogLevel);
+    mpv_request_log_messages(handle, lcPlayer().isDebugEnabled() ? kDebugLogLevel : kLogLevel);
     observeProperties();
     mpv_set_wakeup_callback(handle, &MpvEngine::wakeUp, this);
     m_videoOutputWait.setSingleShot(true);
@@ -475,6 +479,10 @@ void MpvEngine::handleLogMessage(const mpv_event_log_message &message)
     // Stream addresses stay out of every line handed on: they carry credentials, and their
     // digits would read like an HTTP status.
     const QString text = withoutStreamAddresses(QString::fromUtf8(message.text).trimmed());
+    qCDebug(lcPlayer).noquote() << "libmpv" << message.level
+                                << QString::fromUtf8(message.prefix) + QLatin1Char(':') << text;
+    if (message.log_level > MPV_LOG_LEVEL_WARN)
+        return;
     emit logMessage(QString::fromUtf8(message.level), QString::fromUtf8(message.prefix), text);
     if (isErrorLine(message, text))
         emit errorOccurred(text);

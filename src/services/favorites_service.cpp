@@ -1,9 +1,9 @@
 #include "services/favorites_service.h"
 
+#include "platform/logging_categories.h"
 #include "platform/platform_registry.h"
 #include "services/service_error.h"
 
-#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -43,9 +43,9 @@ QVariant encodeFavorites(const ChannelList &favorites)
 
 void reportUnreadable(qint64 playlistId, const ServiceError &error)
 {
-    qInfo().noquote() << QStringLiteral("Favorites of playlist %1 unreadable: %2")
-                             .arg(playlistId)
-                             .arg(error.message());
+    qCInfo(lcService).noquote() << QStringLiteral("Favorites of playlist %1 unreadable: %2")
+                                       .arg(playlistId)
+                                       .arg(error.message());
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "services/player_settings_service.h"
 
+#include "platform/logging_categories.h"
 #include "platform/platform_registry.h"
 
 namespace {
@@ -95,7 +96,7 @@ std::optional<SubtitleSettings> PlayerSettingsService::loadAll()
     const std::optional<QRgb> background =
         colorFromText(readText(kSubBgColorKey).value_or(QStringLiteral("99000000")));
     if (!text || !background) {
-        qInfo().noquote() << "Subtitle settings error: stored colour is not hexadecimal";
+        qCInfo(lcService).noquote() << "Subtitle settings error: stored colour is not hexadecimal";
         return std::nullopt;
     }
     settings.textColor = *text;

@@ -1,9 +1,8 @@
 #include "services/service_call.h"
 
+#include "platform/logging_categories.h"
 #include "services/api_service.h"
 #include "services/service_url.h"
-
-#include <QDebug>
 
 namespace {
 
@@ -52,5 +51,5 @@ bool ServiceCall::succeeded(const QJsonObject &reply)
 
 void ServiceCall::logFailure(const QString &operation, const QString &error)
 {
-    qInfo().noquote() << operation + QStringLiteral(" error: ") + error;
+    qCInfo(lcService).noquote() << operation + QStringLiteral(" error: ") + error;
 }

@@ -1,9 +1,9 @@
 #include "services/watch_progress_service.h"
 
+#include "platform/logging_categories.h"
 #include "platform/platform_registry.h"
 
 #include <QDateTime>
-#include <QDebug>
 #include <QJsonDocument>
 #include <algorithm>
 
@@ -60,7 +60,7 @@ void changeEntries(const std::function<void(QJsonObject &)> &change)
 {
     PreferenceStore *preferences = PlatformRegistry::instance().preferences();
     if (!preferences) {
-        qInfo().noquote() << "Watch progress error: preference store unavailable";
+        qCInfo(lcService).noquote() << "Watch progress error: preference store unavailable";
         return;
     }
     preferences->update(kKey, [&](const QVariant &stored) {

@@ -8,8 +8,10 @@
 #include "support/stream_server.h"
 
 #include <QFutureWatcher>
+#include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
+#include <algorithm>
 #include <clocale>
 #include <memory>
 
@@ -67,6 +69,20 @@ struct Playback
     bool live = true;
 };
 
+struct ConsoleLine
+{
+    QString category;
+    QtMsgType type;
+    QString text;
+};
+
+QList<ConsoleLine> g_console;
+
+void captureConsole(QtMsgType type, const QMessageLogContext &context, const QString &text)
+{
+    g_console << ConsoleLine{QString::fromLatin1(context.category), type, text};
+}
+
 } // namespace
 
 class TestMpvEngine : public QObject
@@ -92,6 +108,8 @@ private slots:
     void playlistCannotReachLocalFiles();
     void releaseLeavesNoLibmpvThread();
     void playsSoundOnlyWithoutASoundDevice();
+    void playerDebugRuleAddsLibmpvLog_data();
+    void playerDebugRuleAddsLibmpvLog();
 
 private:
     std::unique_ptr<StreamServer> m_server;
@@ -464,6 +482,55 @@ void TestMpvEngine::releaseLeavesNoLibmpvThread()
     QVERIFY(released.wait(kPlaybackTimeoutMs));
     // The destroying thread ends just after it completed the future.
     QTRY_COMPARE_WITH_TIMEOUT(libmpvThreads(), QStringList(), kPlaybackTimeoutMs);
+}
+
+void TestMpvEngine::playerDebugRuleAddsLibmpvLog_data()
+{
+    QTest::addColumn<QString>("rules");
+    QTest::addColumn<bool>("libmpvLog");
+
+    QTest::newRow("default") << QString() << false;
+    QTest::newRow("player debug") << "tavrin.player.debug=true" << true;
+    QTest::newRow("service debug") << "tavrin.service.debug=true" << false;
+}
+
+// The console gets libmpv's verbose log only under the player's debug rule; the engine's own
+// log signal carries warnings and worse either way.
+void TestMpvEngine::playerDebugRuleAddsLibmpvLog()
+{
+    QFETCH(QString, rules);
+    QFETCH(bool, libmpvLog);
+
+    QLoggingCategory::setFilterRules(rules);
+    g_console.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureConsole);
+    QStringList signalledLevels;
+    {
+        StreamServer::Faults missing;
+        missing.status = 404;
+        m_server->setFaults(missing);
+        Playback playback;
+        QObject::connect(&playback.engine, &MpvEngine::logMessage,
+                         [&](const QString &level) { signalledLevels << level; });
+        playback.open(m_server->transportStreamUrl());
+        QVERIFY(playback.waitForFailure());
+    }
+    qInstallMessageHandler(previous);
+    QLoggingCategory::setFilterRules(QString());
+
+    QStringList playerLines;
+    for (const ConsoleLine &line : std::as_const(g_console))
+        if (line.category == QLatin1String("tavrin.player") && line.type == QtDebugMsg)
+            playerLines << line.text;
+    const auto anyStarts = [&](const QString &start) {
+        return std::any_of(playerLines.cbegin(), playerLines.cend(),
+                           [&](const QString &line) { return line.startsWith(start); });
+    };
+    QCOMPARE(anyStarts(QStringLiteral("libmpv v ")), libmpvLog);
+    QCOMPARE(anyStarts(QStringLiteral("libmpv warn ffmpeg: http: HTTP error 404")), libmpvLog);
+    QVERIFY(signalledLevels.contains(QStringLiteral("warn")));
+    for (const QString &level : std::as_const(signalledLevels))
+        QVERIFY2(QStringList({"fatal", "error", "warn"}).contains(level), qPrintable(level));
 }
 
 int main(int argc, char **argv)
