@@ -2,27 +2,12 @@
 
 #include "app/startup.h"
 #include "core/localization/locale_controller.h"
+#include "support/visual_tree.h"
 
 #include <QDir>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtTest>
-
-namespace {
-
-QQuickItem *findTypeBelow(QQuickItem *item, const QString &typeName)
-{
-    if (!item)
-        return nullptr;
-    if (QString::fromLatin1(item->metaObject()->className()).startsWith(typeName))
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findTypeBelow(child, typeName))
-            return found;
-    return nullptr;
-}
-
-} // namespace
 
 QmlTestWindow::QmlTestWindow(const QStringList &systemLanguages)
 {
@@ -65,7 +50,9 @@ bool QmlTestWindow::load(const QString &name, const QVariantMap &initialProperti
 
 QQuickItem *QmlTestWindow::findByType(const QString &typeName) const
 {
-    return findTypeBelow(root(), typeName);
+    return VisualTree::find(root(), [&](QQuickItem *item) {
+        return QString::fromLatin1(item->metaObject()->className()).startsWith(typeName);
+    });
 }
 
 void QmlTestWindow::saveScreenshot(const QString &name)

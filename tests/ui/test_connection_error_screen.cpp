@@ -3,6 +3,7 @@
 #include "platform/platform_registry.h"
 #include "screens/connection_error_screen_state.h"
 #include "support/fake_service.h"
+#include "support/fixtures.h"
 #include "support/qml_test_window.h"
 #include "support/test_profile.h"
 
@@ -14,7 +15,6 @@ using namespace std::chrono_literals;
 namespace {
 
 const QByteArray kBootstrap = "/api/v1/device/bootstrap";
-const QByteArray kSignedIn = R"({"success":true,"token":"t","device":{"device_id":"DEV-1"}})";
 
 void click(QmlTestWindow &window, QQuickItem *item)
 {
@@ -80,7 +80,7 @@ ConnectionErrorScreenState *TestConnectionErrorScreen::screenState(QmlTestWindow
 
 void TestConnectionErrorScreen::retryIsBusyAndIgnoresSecondPress()
 {
-    FakeService::Reply slow = FakeService::json(200, R"({"success":false})");
+    FakeService::Reply slow = FakeService::json(200, Fixtures::read("refused"));
     slow.delay = 400ms;
     m_service->on("POST", kBootstrap, slow);
     QmlTestWindow window;
@@ -98,7 +98,7 @@ void TestConnectionErrorScreen::retryIsBusyAndIgnoresSecondPress()
 
 void TestConnectionErrorScreen::successReplacesScreenWithDashboard()
 {
-    m_service->on("POST", kBootstrap, FakeService::json(200, kSignedIn));
+    m_service->on("POST", kBootstrap, FakeService::json(200, Fixtures::read("signed_in")));
     QmlTestWindow window;
     open(window);
     click(window, window.find("retryButton"));
@@ -128,7 +128,7 @@ void TestConnectionErrorScreen::failureRestoresButton()
 
 void TestConnectionErrorScreen::enterKeyRetries()
 {
-    m_service->on("POST", kBootstrap, FakeService::json(200, R"({"success":false})"));
+    m_service->on("POST", kBootstrap, FakeService::json(200, Fixtures::read("refused")));
     QmlTestWindow window;
     open(window);
     QTRY_VERIFY(window.find("retryButton")->hasActiveFocus());

@@ -4,7 +4,9 @@
 #include "services/announcement_impressions.h"
 #include "services/content_prefs_service.h"
 #include "support/fake_service.h"
+#include "support/fixtures.h"
 #include "support/test_profile.h"
+#include "support/visual_tree.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -86,7 +88,7 @@ void TestDashboardScreen::init()
     m_service->on("GET", kConfig, FakeService::json(200, kThreePlaylists));
     m_service->on("GET", channelsPath(7), FakeService::json(200, kChannelsOf7));
     m_service->on("GET", channelsPath(8), FakeService::json(200, kChannelsOf8));
-    m_service->on("GET", kAnnouncement, FakeService::json(200, R"({"success":true,"data":null})"));
+    m_service->on("GET", kAnnouncement, FakeService::json(200, Fixtures::read("no_announcement")));
 }
 
 void TestDashboardScreen::cleanup()
@@ -126,25 +128,13 @@ void TestDashboardScreen::waitLoaded()
     QTRY_VERIFY_WITH_TIMEOUT(!state()->loading(), kLoadTimeoutMs);
 }
 
-// Delegates and control contents are visual children, not always object children.
-QQuickItem *findItem(QQuickItem *item, const QString &name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, name))
-            return found;
-    }
-    return nullptr;
-}
-
 QQuickItem *TestDashboardScreen::find(const QString &name) const
 {
-    QQuickItem *found = findItem(m_view->rootObject(), name);
+    QQuickItem *found = VisualTree::findNamed(m_view->rootObject(), name);
     if (!found)
         found = m_view->rootObject()->findChild<QQuickItem *>(name);
     if (!found && m_view->rootObject()->window())
-        found = findItem(m_view->contentItem(), name);
+        found = VisualTree::findNamed(m_view->contentItem(), name);
     return found;
 }
 
@@ -173,7 +163,7 @@ void TestDashboardScreen::firstLoadPicksFirstPlaylist()
 
     QStringList countLines;
     for (const char *kind : {"tile_live", "tile_movie", "tile_series"})
-        countLines << findItem(find(kind), "countLine")->property("text").toString();
+        countLines << VisualTree::findNamed(find(kind), "countLine")->property("text").toString();
     QCOMPARE(countLines, QStringList({"2 Channels", "1 Movies", "0 Series"}));
 }
 
@@ -408,7 +398,7 @@ void TestDashboardScreen::screenshots()
     waitLoaded();
     QTRY_VERIFY(find("banner")->isVisible());
     if (language == "ar")
-        QCOMPARE(findItem(find("tile_live"), "countLine")->property("text").toString(),
+        QCOMPARE(VisualTree::findNamed(find("tile_live"), "countLine")->property("text").toString(),
                  QString("2 قناة"));
     const QString name =
         QStringLiteral("dashboard_%1_%2.png")

@@ -5,8 +5,10 @@
 #include "screens/playlist_screen_state.h"
 #include "services/favorites_service.h"
 #include "support/fake_service.h"
+#include "support/fixtures.h"
 #include "support/qml_test_window.h"
 #include "support/test_profile.h"
+#include "support/visual_tree.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -67,19 +69,6 @@ Item {
     }
 }
 )";
-
-// Delegates of views belong to the visual tree only, so the search follows child items.
-QQuickItem *findIn(QQuickItem *item, const QString &name)
-{
-    if (!item)
-        return nullptr;
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findIn(child, name))
-            return found;
-    return nullptr;
-}
 
 } // namespace
 
@@ -188,7 +177,7 @@ void TestPlaylistScreen::scriptService()
         FakeService::json(
             200, QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}}).toJson()));
     m_service->on("GET", "/api/v1/announcement/active",
-                  FakeService::json(200, R"({"success":true,"data":null})"));
+                  FakeService::json(200, Fixtures::read("no_announcement")));
 }
 
 bool TestPlaylistScreen::host(QmlTestWindow &window, const QString &page, const QVariantMap &inputs)
@@ -251,50 +240,54 @@ void TestPlaylistScreen::remoteWalkFromDashboard()
 {
     QmlTestWindow window;
     QVERIFY(window.load("AppRoot", {{"entryScreen", int(TavrinApp::EntryScreen::Dashboard)}}));
-    QTRY_VERIFY(findIn(window.root(), "tile_movie") &&
-                findIn(window.root(), "tile_movie")->isVisible());
-    findIn(window.root(), "tile_movie")->forceActiveFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(VisualTree::findNamed(window.root(), "tile_movie") &&
+                VisualTree::findNamed(window.root(), "tile_movie")->isVisible());
+    VisualTree::findNamed(window.root(), "tile_movie")->forceActiveFocus(Qt::TabFocusReason);
     key(window, Qt::Key_Space);
 
     // The browser opens on the movie tab; the first category row has the keyboard.
     QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
     auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
     QCOMPARE(browser->activeTab(), QString("movie"));
-    QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
+    QTRY_VERIFY(
+        VisualTree::findNamed(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
     key(window, Qt::Key_Return);
     QTRY_COMPARE(browser->itemsView(), QString("movieGrid"));
-    QTRY_VERIFY(findIn(currentPage(window), "tile_0")->hasActiveFocus());
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tile_0")->hasActiveFocus());
 
     // The star of the focused tile from the menu key, then its details page.
     key(window, Qt::Key_Menu);
     QVERIFY(browser->isFavorite("http://s/m1"));
     key(window, Qt::Key_Return);
     QTRY_COMPARE(currentPageName(window), QString("movieDetailScreen"));
-    QTRY_VERIFY(findIn(currentPage(window), "playButton")->hasActiveFocus());
-    QTRY_VERIFY_WITH_TIMEOUT(findIn(currentPage(window), "plotText")->isVisible(), 15000);
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "playButton")->hasActiveFocus());
+    QTRY_VERIFY_WITH_TIMEOUT(VisualTree::findNamed(currentPage(window), "plotText")->isVisible(),
+                             15000);
     key(window, Qt::Key_Escape);
     QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
 
     // Back to the categories, up to the tabs, over to the series tab.
     key(window, Qt::Key_Escape);
     QTRY_COMPARE(browser->navLevel(), QString("categories"));
-    QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
+    QTRY_VERIFY(
+        VisualTree::findNamed(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
     key(window, Qt::Key_Up);
-    QTRY_VERIFY(findIn(currentPage(window), "tabBar")->hasActiveFocus());
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tabBar")->hasActiveFocus());
     key(window, Qt::Key_Right);
     key(window, Qt::Key_Return);
     QTRY_COMPARE(browser->activeTab(), QString("series"));
-    QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
+    QTRY_VERIFY(
+        VisualTree::findNamed(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
     QTest::qWait(200);
 
     // Drama → the grouped series "Tides" → its second episode → the player.
     key(window, Qt::Key_Down, 3);
     key(window, Qt::Key_Return);
     QTRY_COMPARE(browser->selectedCategory(), QString("Drama"));
-    QTRY_VERIFY(findIn(currentPage(window), "tile_0")->hasActiveFocus());
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tile_0")->hasActiveFocus());
     key(window, Qt::Key_Return);
     QTRY_COMPARE(browser->navLevel(), QString("episodes"));
-    QTRY_VERIFY(findIn(currentPage(window), "episodeRow_0")->hasActiveFocus());
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "episodeRow_0")->hasActiveFocus());
     key(window, Qt::Key_Down);
     key(window, Qt::Key_Return);
     const PlayerScreenState *player = openedPlayer(window);
@@ -322,15 +315,18 @@ void TestPlaylistScreen::artworkIsCachedAndFailuresShowPlaceholders()
         QVERIFY(host(window, "PlaylistScreen", inputs));
         auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
         browser->chooseCategory("News");
-        QTRY_VERIFY(findIn(currentPage(window), "channelRow_1"));
-        QCOMPARE(findIn(currentPage(window), "channelRow_1")->property("name").toString(),
-                 QString("CNN"));
-        QQuickItem *loaded = findIn(findIn(currentPage(window), "channelRow_0"), "rowLogo");
-        QQuickItem *failed = findIn(findIn(currentPage(window), "channelRow_1"), "rowLogo");
+        QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "channelRow_1"));
+        QCOMPARE(
+            VisualTree::findNamed(currentPage(window), "channelRow_1")->property("name").toString(),
+            QString("CNN"));
+        QQuickItem *loaded = VisualTree::findNamed(
+            VisualTree::findNamed(currentPage(window), "channelRow_0"), "rowLogo");
+        QQuickItem *failed = VisualTree::findNamed(
+            VisualTree::findNamed(currentPage(window), "channelRow_1"), "rowLogo");
         QTRY_VERIFY(loaded->property("loaded").toBool());
         QTRY_VERIFY(!failed->property("loaded").toBool());
-        QVERIFY(findIn(failed, "placeholder")->isVisible());
-        QVERIFY(!findIn(loaded, "placeholder")->isVisible());
+        QVERIFY(VisualTree::findNamed(failed, "placeholder")->isVisible());
+        QVERIFY(!VisualTree::findNamed(loaded, "placeholder")->isVisible());
     }
     // The second visit, in a new engine, takes the logo from the disk cache.
     QCOMPARE(m_service->requestsTo("/art/news.png").size(), 1);
@@ -348,7 +344,7 @@ void TestPlaylistScreen::favoritesPageOpensBrowserThatPlays()
                   {"playlistId", kPlaylist},
                   {"playlistName", "Demo"},
                   {"channels", QVariant::fromValue(channels)}}));
-    QTRY_VERIFY(findIn(currentPage(window), "favoriteCard_1"));
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "favoriteCard_1"));
     key(window, Qt::Key_Down);
     key(window, Qt::Key_Return);
     // The browser opens on the live tab ("live" when the kind is missing) and plays at once.
@@ -386,7 +382,7 @@ void TestPlaylistScreen::screenshots()
         window.locale()->setLocale(language);
         QVERIFY(host(window, "PlaylistScreen", inputs));
         auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
-        QTRY_VERIFY(findIn(currentPage(window), "categoryRow___ALL__"));
+        QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow___ALL__"));
         QCOMPARE(browser->categoryModel()
                      ->data(browser->categoryModel()->index(0), CategoryListModel::LabelRole)
                      .toString(),
@@ -394,34 +390,35 @@ void TestPlaylistScreen::screenshots()
         window.saveScreenshot("browser_categories_" + language);
 
         browser->chooseCategory("__ALL__");
-        QTRY_VERIFY(findIn(currentPage(window), "channelRow_0"));
+        QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "channelRow_0"));
         QTest::qWait(200);
         window.saveScreenshot("browser_live_list_" + language);
 
         browser->selectTab("movie");
         browser->chooseCategory("__ALL__");
-        QTRY_VERIFY(findIn(currentPage(window), "tile_1"));
+        QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tile_1"));
         QTest::qWait(200);
         window.saveScreenshot("browser_movie_grid_" + language);
 
         browser->selectTab("series");
         browser->chooseCategory("Xtream");
-        QTRY_VERIFY(findIn(currentPage(window), "tile_0"));
+        QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tile_0"));
         browser->activateItem(0);
         QTRY_COMPARE(browser->navLevel(), QString("episodes"));
         browser->toggleSeriesInfo();
-        QTRY_VERIFY(findIn(currentPage(window), "seriesInfoDetails")->isVisible());
-        QVERIFY(findIn(currentPage(window), "seasonBar")->isVisible());
+        QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "seriesInfoDetails")->isVisible());
+        QVERIFY(VisualTree::findNamed(currentPage(window), "seasonBar")->isVisible());
         QTest::qWait(300);
         window.saveScreenshot("browser_series_episodes_" + language);
 
         browser->goBackNav();
         browser->selectTab("movie");
         browser->chooseCategory("__ALL__");
-        QTRY_VERIFY(findIn(currentPage(window), "tile_0"));
+        QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tile_0"));
         browser->activateItem(0);
         QTRY_COMPARE(currentPageName(window), QString("movieDetailScreen"));
-        QTRY_VERIFY_WITH_TIMEOUT(findIn(currentPage(window), "plotText")->isVisible(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            VisualTree::findNamed(currentPage(window), "plotText")->isVisible(), 15000);
         QTest::qWait(300);
         window.saveScreenshot("movie_details_" + language);
     }
@@ -432,7 +429,7 @@ void TestPlaylistScreen::screenshots()
                   {"playlistId", kPlaylist},
                   {"playlistName", "Demo"},
                   {"channels", QVariant::fromValue(catalogue())}}));
-    QTRY_VERIFY(findIn(currentPage(window), "favoriteCard_1"));
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "favoriteCard_1"));
     QTest::qWait(200);
     window.saveScreenshot("favorites_" + language);
 }

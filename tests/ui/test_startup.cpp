@@ -4,7 +4,9 @@
 #include "platform/platform_registry.h"
 #include "services/api_service.h"
 #include "support/fake_service.h"
+#include "support/fixtures.h"
 #include "support/test_profile.h"
+#include "support/visual_tree.h"
 
 #include <QCoroTask>
 #include <QQmlApplicationEngine>
@@ -12,7 +14,6 @@
 #include <QQuickStyle>
 #include <QQuickWindow>
 #include <QtTest>
-#include <functional>
 
 // The real start-up sequence and window, as the runner drives them. The process runs with a
 // French system language (see the test's environment).
@@ -78,17 +79,6 @@ QQuickWindow *TestStartup::start()
 
 namespace {
 
-// Pages on the navigator are reachable through the visual tree, not the object tree.
-QQuickItem *findBelow(QQuickItem *item, const std::function<bool(QQuickItem *)> &matches)
-{
-    if (matches(item))
-        return item;
-    for (QQuickItem *child : item->childItems())
-        if (QQuickItem *found = findBelow(child, matches))
-            return found;
-    return nullptr;
-}
-
 QString typeOf(const QQuickItem *item)
 {
     return QString::fromLatin1(item->metaObject()->className()).section('_', 0, 0);
@@ -99,14 +89,13 @@ QString typeOf(const QQuickItem *item)
 QQuickItem *TestStartup::findItem(const QString &objectName) const
 {
     auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    return findBelow(window->contentItem(),
-                     [&](QQuickItem *item) { return item->objectName() == objectName; });
+    return VisualTree::findNamed(window->contentItem(), objectName);
 }
 
 QString TestStartup::firstPageType() const
 {
     auto *window = qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
-    QQuickItem *page = findBelow(window->contentItem(), [](QQuickItem *item) {
+    QQuickItem *page = VisualTree::find(window->contentItem(), [](QQuickItem *item) {
         return typeOf(item) == QLatin1String("DashboardScreen") ||
                typeOf(item) == QLatin1String("ConnectionErrorScreen");
     });
@@ -131,7 +120,7 @@ void TestStartup::storedGermanWinsOverSystemLanguage()
 {
     PlatformRegistry::instance().preferences()->setText("selected_locale", "de");
     m_service->on("POST", "/api/v1/device/bootstrap",
-                  FakeService::json(200, R"({"success":false})"));
+                  FakeService::json(200, Fixtures::read("refused")));
     QVERIFY(start());
     QTRY_COMPARE(firstPageType(), QString("ConnectionErrorScreen"));
     QCOMPARE(findItem("errorTitle")->property("text").toString(),
@@ -152,9 +141,8 @@ void TestStartup::storedTokenOpensDashboardWithoutRequest()
 void TestStartup::emptyTokenSignsIn()
 {
     QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, ""));
-    m_service->on(
-        "POST", "/api/v1/device/bootstrap",
-        FakeService::json(200, R"({"success":true,"token":"t","device":{"device_id":"D"}})"));
+    m_service->on("POST", "/api/v1/device/bootstrap",
+                  FakeService::json(200, Fixtures::read("signed_in")));
     QVERIFY(start());
     QCOMPARE(m_service->requestsTo("/api/v1/device/bootstrap").size(), 1);
     QCOMPARE(TavrinApp::instance()->entryScreen(), TavrinApp::EntryScreen::Dashboard);

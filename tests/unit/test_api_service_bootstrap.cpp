@@ -2,6 +2,7 @@
 #include "services/api_service.h"
 #include "services/device_id_service.h"
 #include "support/fake_service.h"
+#include "support/fixtures.h"
 #include "support/test_profile.h"
 
 #include <QCoroTask>
@@ -75,7 +76,7 @@ void TestApiServiceBootstrap::cleanup()
 
 void TestApiServiceBootstrap::sendsExactRequest()
 {
-    m_service->on("POST", kBootstrap, FakeService::json(200, R"({"success":false})"));
+    m_service->on("POST", kBootstrap, FakeService::json(200, Fixtures::read("refused")));
     signIn();
 
     QCOMPARE(m_service->requests().size(), 1);

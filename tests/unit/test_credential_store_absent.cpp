@@ -1,6 +1,7 @@
 #include "platform/platform_registry.h"
 #include "services/api_service.h"
 #include "support/fake_service.h"
+#include "support/fixtures.h"
 #include "support/test_profile.h"
 
 #include <QCoroTask>
@@ -32,9 +33,8 @@ void TestCredentialStoreAbsent::signInEndsAsConnectionFailure()
     TestProfile profile;
     FakeService service;
     profile.pointAt(service.baseUrl());
-    service.on(
-        "POST", "/api/v1/device/bootstrap",
-        FakeService::json(200, R"({"success":true,"token":"t","device":{"device_id":"D"}})"));
+    service.on("POST", "/api/v1/device/bootstrap",
+               FakeService::json(200, Fixtures::read("signed_in")));
 
     QVERIFY(!QCoro::waitFor(ApiService::isAuthenticated()));
     const QVariantMap result = QCoro::waitFor(ApiService::bootstrap());

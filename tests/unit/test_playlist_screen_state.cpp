@@ -4,6 +4,7 @@
 #include "services/favorites_service.h"
 #include "services/watch_progress_service.h"
 #include "support/fake_service.h"
+#include "support/fixtures.h"
 #include "support/test_profile.h"
 
 #include <QJsonArray>
@@ -690,7 +691,7 @@ void TestPlaylistScreenState::serverSeries()
 void TestPlaylistScreenState::failedSeriesRequestStaysAndSays()
 {
     m_service->on("GET", "/api/v1/web-player/playlist/7/series/42/info",
-                  FakeService::json(200, R"({"success":false})"));
+                  FakeService::json(200, Fixtures::read("refused")));
     auto state = openBrowser("series");
     state->chooseCategory("Drama");
     QSignalSpy messages(state.get(), &PlaylistScreenState::messageRequested);

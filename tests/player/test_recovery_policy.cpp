@@ -467,4 +467,4 @@ void TestRecoveryPolicy::errorCardTexts()
 }
 
 QTEST_GUILESS_MAIN(TestRecoveryPolicy)
-#include "tst_recovery_policy.moc"
+#include "test_recovery_policy.moc"

@@ -541,4 +541,4 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_mpv_engine.moc"
+#include "test_mpv_engine.moc"

@@ -69,4 +69,4 @@ void TestEntryRequestHeaders::headersFor()
 }
 
 QTEST_GUILESS_MAIN(TestEntryRequestHeaders)
-#include "tst_entry_request_headers.moc"
+#include "test_entry_request_headers.moc"

@@ -231,4 +231,4 @@ int main(int argc, char **argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_video_surface.moc"
+#include "test_video_surface.moc"

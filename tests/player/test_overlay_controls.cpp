@@ -171,4 +171,4 @@ void TestOverlayControls::mapsKeys()
 }
 
 QTEST_GUILESS_MAIN(TestOverlayControls)
-#include "tst_overlay_controls.moc"
+#include "test_overlay_controls.moc"

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QQuickItem>
+#include <functional>
+
+// Searches of the visual tree. Delegates of views, control contents and pages on a StackView
+// are child items without being child objects, so QObject::findChild misses them.
+namespace VisualTree {
+
+// The first item, depth first from `root` itself, that `matches`; null when none does.
+QQuickItem *find(QQuickItem *root, const std::function<bool(QQuickItem *)> &matches);
+QQuickItem *findNamed(QQuickItem *root, const QString &objectName);
+
+} // namespace VisualTree
