@@ -100,7 +100,7 @@ void StreamServer::readFrom(QTcpSocket *socket)
     const std::optional<Request> taken = Request::take(buffer);
     if (!taken)
         return;
-    const Request request = *taken;
+    const Request &request = *taken;
     m_requests << request;
     if (m_faults.startDelay.count() == 0) {
         respond(socket, request);
