@@ -600,7 +600,7 @@ void TestPlaylistScreenState::continueWatchingPanel()
         return;
 
     QSignalSpy opened(state.get(), &PlaylistScreenState::playerRequested);
-    state->activateItem(names.size() - 1);
+    state->activateItem(static_cast<int>(names.size() - 1));
     QCOMPARE(opened.size(), 1);
     const QVariantMap inputs = opened.first().first().toMap();
     if (tab == "live") {

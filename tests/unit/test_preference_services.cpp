@@ -94,10 +94,9 @@ void TestPreferenceServices::applySort()
 void TestPreferenceServices::applySortLeavesArgumentUnchanged()
 {
     const ChannelList original = entries({"b", "a"});
-    const ChannelList copy = original;
     ContentPrefsService::applySort(original, "name_asc");
     ContentPrefsService::applySort(original, "added_desc");
-    QCOMPARE(original, copy);
+    QCOMPARE(original, entries({"b", "a"}));
 }
 
 void TestPreferenceServices::enumerationReading_data()
