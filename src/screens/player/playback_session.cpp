@@ -137,7 +137,7 @@ QFuture<void> PlaybackSession::release()
     disconnect(engine, nullptr, m_debouncer.get(), nullptr);
     // Released before the surface hears of it: a surface that lets go of a live engine lets
     // an open it was holding go ahead, which a closing stream must not do.
-    const QFuture<void> released = engine->release();
+    QFuture<void> released = engine->release();
     emit engineChanged();
     engine->deleteLater();
     return released;
