@@ -3,6 +3,7 @@
 #include "platform/logging_categories.h"
 #include "player/playback_error.h"
 #include "player/playback_tuning.h"
+#include "player/stream_address_policy.h"
 
 #include <QDir>
 #include <QFile>
@@ -212,6 +213,10 @@ void MpvEngine::open(const QString &url, const HttpHeaders &headers)
 {
     if (!m_core)
         return;
+    if (!StreamAddressPolicy::isAllowed(url)) {
+        refuseAddress(url);
+        return;
+    }
     setHeaderFields(headers);
     if (m_videoOutputWait.isActive())
         m_heldOpenUrl = url.toUtf8();
@@ -223,6 +228,19 @@ void MpvEngine::open(const QString &url, const HttpHeaders &headers)
     m_coreIdle = true;
     setPause(false);
     updatePlaybackState();
+}
+
+// Nothing is loaded: whatever played stops, and the failure goes the way libmpv's own do.
+void MpvEngine::refuseAddress(const QString &url)
+{
+    m_heldOpenUrl.clear();
+    command({"stop"});
+    m_playRequested = false;
+    m_fileEnded = true;
+    updatePlaybackState();
+    const QString text = StreamAddressPolicy::refusal(url);
+    QMetaObject::invokeMethod(this, [this, text] { emit errorOccurred(text); },
+                              Qt::QueuedConnection);
 }
 
 void MpvEngine::holdOpenUntilVideoOutput()

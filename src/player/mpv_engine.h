@@ -58,7 +58,8 @@ public:
     void applyTuning(DecodingMode decoding, StreamMode streamMode);
 
     // Replaces whatever plays by `url` and starts playback; `headers` go with every request of
-    // that stream. Playing is reported at once, before any data arrived.
+    // that stream. Playing is reported at once, before any data arrived. An address that
+    // StreamAddressPolicy refuses is never loaded: errorOccurred() follows instead.
     void open(const QString &url, const HttpHeaders &headers);
     // While a surface makes its render context, an open waits for it, so libmpv starts the
     // stream with its video output in place: switching video on once the stream runs makes the
@@ -128,6 +129,7 @@ private:
     void handleFileStart();
     void handleFileEnd(int error);
     void setHeaderFields(const HttpHeaders &headers);
+    void refuseAddress(const QString &url);
     void setPause(bool paused);
     void updatePlaybackState();
     void readTrackList(const mpv_node &list);

@@ -8,7 +8,9 @@
 #include "services/service_request.h"
 #include "services/service_url.h"
 
+#include <QDebug>
 #include <QJsonArray>
+#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -67,6 +69,7 @@ QCoro::Task<QVariantMap> signIn()
     options.method = ServiceRequest::Method::Post;
     options.headers = ServiceRequest::Headers::JsonOnly;
     options.body = bootstrapBody(deviceId);
+    options.timeLimit = ApiService::kSignInTimeLimit;
     const ServiceReply reply = co_await ServiceRequest::send(url, options);
     if (!reply.arrived())
         throw ServiceError(reply.transportError);
@@ -80,7 +83,10 @@ QCoro::Task<QVariantMap> signIn()
     if (reply.status != 200 || object.value(QLatin1String("success")) != QJsonValue(true))
         co_return refusal(object);
 
-    co_await storeCredential(ApiService::kTokenKey, requireString(object, "token"));
+    const QString token = requireString(object, "token");
+    if (!ApiService::isUsableToken(token))
+        throw ServiceError(QStringLiteral("The token holds characters outside visible ASCII"));
+    co_await storeCredential(ApiService::kTokenKey, token);
     const QJsonObject device = object.value(QLatin1String("device")).toObject();
     if (!preferences->setText(QString::fromLatin1(ApiService::kDeviceIdKey),
                               requireString(device, "device_id")))
@@ -94,13 +100,20 @@ QCoro::Task<QVariantMap> signIn()
         {QStringLiteral("device"), object.value(QLatin1String("device")).toVariant()}};
 }
 
-QCoro::Task<std::optional<QString>> readCredential(const char *key)
+QCoro::Task<CredentialRead> readCredentialOrError(const char *key)
 {
     CredentialStore *credentials = PlatformRegistry::instance().credentials();
     if (!credentials)
-        co_return std::nullopt;
-    const CredentialRead read = co_await credentials->read(QString::fromLatin1(key));
-    co_return read.value;
+        co_return CredentialRead{false, std::nullopt, QStringLiteral("no credential store")};
+    CredentialRead read = co_await credentials->read(QString::fromLatin1(key));
+    if (!read.ok)
+        qInfo().noquote() << "Credential store error:" << read.error;
+    co_return read;
+}
+
+QCoro::Task<std::optional<QString>> readCredential(const char *key)
+{
+    co_return (co_await readCredentialOrError(key)).value;
 }
 
 } // namespace
@@ -120,6 +133,25 @@ QString ApiService::getBaseUrl()
 QCoro::Task<std::optional<QString>> ApiService::getToken()
 {
     return readCredential(kTokenKey);
+}
+
+QCoro::Task<QString> ApiService::requireToken()
+{
+    const CredentialRead read = co_await readCredentialOrError(kTokenKey);
+    if (!read.ok)
+        throw ServiceError(QStringLiteral("The access token cannot be read: ") + read.error);
+    if (!read.value || read.value->isEmpty())
+        throw ServiceError(QStringLiteral("No access token is stored"));
+    if (!isUsableToken(*read.value))
+        throw ServiceError(QStringLiteral("The stored token holds characters outside visible ASCII"));
+    co_return *read.value;
+}
+
+bool ApiService::isUsableToken(const QString &token)
+{
+    return !token.isEmpty() && std::all_of(token.cbegin(), token.cend(), [](QChar c) {
+        return c.unicode() > 0x20 && c.unicode() < 0x7F;
+    });
 }
 
 QCoro::Task<bool> ApiService::isAuthenticated()
@@ -245,9 +277,11 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::fetchConfig()
 
 QCoro::Task<ChannelCatalog> ApiService::fetchChannels(qint64 playlistId)
 {
-    return ServiceCall::authenticated<ChannelCatalog>(
-        getRequest("Fetch channels", playlistPath(playlistId, QStringLiteral("/channels"))), {},
-        &ApiService::readChannels);
+    ServiceCall::Request request =
+        getRequest("Fetch channels", playlistPath(playlistId, QStringLiteral("/channels")));
+    // The service may fetch and convert the playlist's source before it answers.
+    request.idleLimit = ServiceRequest::kImportIdleLimit;
+    return ServiceCall::authenticated<ChannelCatalog>(request, {}, &ApiService::readChannels);
 }
 
 ChannelCatalog ApiService::readChannels(const QJsonObject &reply)
@@ -329,6 +363,8 @@ QCoro::Task<QVariantMap> ApiService::addPlaylist(QJsonObject body)
 {
     ServiceCall::Request request = postRequest("Add playlist", QStringLiteral("/api/v1/playlists"));
     request.body = QJsonDocument(body).toJson(QJsonDocument::Compact);
+    // The service imports the new playlist before it answers.
+    request.idleLimit = ServiceRequest::kImportIdleLimit;
     try {
         const ServiceReply reply = co_await ServiceCall::exchange(request);
         const QJsonObject object = ServiceCall::decodeObject(reply);

@@ -32,6 +32,13 @@ public:
     // The stored override when present, else the default; without trailing slashes.
     static QString getBaseUrl();
     static QCoro::Task<std::optional<QString>> getToken();
+    // The stored token for a Bearer header. Throws ServiceError when the credential store
+    // cannot be read or the token is absent or unusable, so no call goes out with an empty or
+    // header-breaking "Bearer".
+    static QCoro::Task<QString> requireToken();
+    // A token goes into a header line: only visible ASCII, never empty. A CR LF would add
+    // headers to every later request, and a NUL would silently cut it.
+    static bool isUsableToken(const QString &token);
     static QCoro::Task<bool> isAuthenticated();
     static std::optional<QString> getActiveDeviceId();
     static QCoro::Task<std::optional<QString>> getSavedPassword();
@@ -40,6 +47,8 @@ public:
     // {"success": false, "message": text}.
     static QCoro::Task<QVariantMap> bootstrap();
 
+    // A sign-in that trickles its reply cannot keep the first window blank for longer.
+    static constexpr std::chrono::milliseconds kSignInTimeLimit{60'000};
     static constexpr auto kDeviceModel = "macos";
     static constexpr std::chrono::milliseconds kEpgTimeLimit{8'000};
     static constexpr std::chrono::milliseconds kAnnouncementTimeLimit{5'000};

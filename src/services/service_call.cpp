@@ -26,8 +26,9 @@ QCoro::Task<ServiceReply> ServiceCall::exchange(Request request)
     options.headers = request.headers;
     options.body = request.body;
     options.timeLimit = request.timeLimit;
+    options.idleLimit = request.idleLimit;
     if (request.headers == ServiceRequest::Headers::BearerAuth)
-        options.token = (co_await ApiService::getToken()).value_or(QString());
+        options.token = co_await ApiService::requireToken();
     const ServiceReply reply = co_await ServiceRequest::send(url, options);
     if (!reply.arrived())
         throw ServiceError(reply.transportError);

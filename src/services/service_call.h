@@ -25,6 +25,7 @@ public:
         QString pathAndQuery;
         std::optional<QByteArray> body;
         std::chrono::milliseconds timeLimit{0};
+        std::chrono::milliseconds idleLimit = ServiceRequest::kIdleLimit;
         ServiceRequest::Headers headers = ServiceRequest::Headers::BearerAuth;
     };
 

@@ -64,6 +64,93 @@ QByteArray headerOf(const QNetworkReply &reply, const char *name)
     return reply.rawHeader(name);
 }
 
+// Errors Qt derives from the HTTP status itself (404, 500, ...) leave the reply whole; any
+// other error after the status line (connection cut mid-body, too many redirects) means the
+// body cannot be trusted.
+bool isTransportError(QNetworkReply::NetworkError error)
+{
+    const bool fromStatus = (error >= QNetworkReply::ContentAccessDenied &&
+                             error <= QNetworkReply::UnknownContentError) ||
+                            (error >= QNetworkReply::InternalServerError &&
+                             error <= QNetworkReply::UnknownServerError);
+    return error != QNetworkReply::NoError && !fromStatus;
+}
+
+QNetworkRequest buildRequest(const QUrl &url, const ServiceRequest::Options &options)
+{
+    QNetworkRequest request(url);
+    // The Bearer header is a raw header and would follow a redirect to any host.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::SameOriginRedirectPolicy);
+    // A cookie set by one reply would otherwise go out with every later call, the header-free
+    // announcement and the sign-in included.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    if (options.headers != ServiceRequest::Headers::None)
+        request.setRawHeader("Content-Type", "application/json");
+    if (options.headers == ServiceRequest::Headers::BearerAuth)
+        request.setRawHeader("Authorization", "Bearer " + options.token.toUtf8());
+    return request;
+}
+
+// The limits one exchange runs under; the first one broken aborts the reply and names itself.
+class ReplyLimits
+{
+public:
+    ReplyLimits(QNetworkReply *reply, const ServiceRequest::Options &options)
+        : m_reply(reply), m_idleLimit(options.idleLimit)
+    {
+        arm(m_connect, ServiceRequest::kConnectLimit,
+            QStringLiteral("No connection to the service within %1 ms")
+                .arg(ServiceRequest::kConnectLimit.count()));
+        arm(m_idle, m_idleLimit,
+            QStringLiteral("Nothing moved for %1 ms").arg(m_idleLimit.count()));
+        if (options.timeLimit.count() > 0)
+            arm(m_total, options.timeLimit,
+                QStringLiteral("No reply within %1 ms").arg(options.timeLimit.count()));
+
+        QObject::connect(reply, &QNetworkReply::requestSent, &m_connect, &QTimer::stop);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_connect, &QTimer::stop);
+        const auto moved = [this] { m_idle.start(m_idleLimit); };
+        QObject::connect(reply, &QNetworkReply::uploadProgress, &m_idle, moved);
+        QObject::connect(reply, &QNetworkReply::metaDataChanged, &m_idle, moved);
+        QObject::connect(reply, &QNetworkReply::downloadProgress, &m_idle,
+                         [this, moved](qint64 received, qint64 total) {
+                             moved();
+                             if (received > ServiceRequest::kReplyCap ||
+                                 total > ServiceRequest::kReplyCap)
+                                 breakLimit(QStringLiteral("The reply is larger than %1 bytes")
+                                                .arg(ServiceRequest::kReplyCap));
+                         });
+    }
+
+    // Why the reply was aborted; empty when no limit was broken.
+    const QString &breach() const { return m_breach; }
+
+private:
+    void arm(QTimer &timer, std::chrono::milliseconds limit, const QString &reason)
+    {
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, m_reply, [this, reason] { breakLimit(reason); });
+        timer.start(limit);
+    }
+
+    void breakLimit(const QString &reason)
+    {
+        if (!m_breach.isEmpty())
+            return;
+        m_breach = reason;
+        m_reply->abort();
+    }
+
+    QNetworkReply *m_reply;
+    std::chrono::milliseconds m_idleLimit;
+    QTimer m_connect;
+    QTimer m_idle;
+    QTimer m_total;
+    QString m_breach;
+};
+
 } // namespace
 
 QNetworkAccessManager &ServiceRequest::network()
@@ -92,53 +179,26 @@ DecodedJson ServiceRequest::decodeJson(const QByteArray &body, const QByteArray 
 
 QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
 {
-    QNetworkRequest request(url);
-    request.setTransferTimeout(int(kIdleLimit.count()));
-    if (options.headers != Headers::None)
-        request.setRawHeader("Content-Type", "application/json");
-    if (options.headers == Headers::BearerAuth)
-        request.setRawHeader("Authorization", "Bearer " + options.token.toUtf8());
-
+    const QNetworkRequest request = buildRequest(url, options);
     QNetworkAccessManager &manager = network();
     QNetworkReply *reply = options.method == Method::Post
                                ? manager.post(request, options.body.value_or(QByteArray()))
                                : manager.get(request);
     reply->setParent(nullptr);
     std::unique_ptr<QNetworkReply> owner(reply);
-
-    bool timedOut = false;
-    QTimer timeLimit;
-    timeLimit.setSingleShot(true);
-    QObject::connect(&timeLimit, &QTimer::timeout, reply, [&] {
-        timedOut = true;
-        reply->abort();
-    });
-    if (options.timeLimit.count() > 0)
-        timeLimit.start(options.timeLimit);
-
-    bool connectExpired = false;
-    QTimer connectLimit;
-    connectLimit.setSingleShot(true);
-    QObject::connect(&connectLimit, &QTimer::timeout, reply, [&] {
-        connectExpired = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::metaDataChanged, &connectLimit, &QTimer::stop);
-    connectLimit.start(kConnectLimit);
+    ReplyLimits limits(reply, options);
 
     co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
 
     ServiceReply result;
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (timedOut) {
-        result.transportError =
-            QStringLiteral("No reply within %1 ms").arg(options.timeLimit.count());
-    } else if (connectExpired) {
-        result.transportError =
-            QStringLiteral("The service did not answer within %1 ms").arg(kConnectLimit.count());
-    } else if (!status.isValid()) {
+    if (!limits.breach().isEmpty())
+        result.transportError = limits.breach();
+    else if (reply->error() == QNetworkReply::InsecureRedirectError)
+        result.transportError = QStringLiteral("Refused a redirect to another origin");
+    else if (!status.isValid() || isTransportError(reply->error()))
         result.transportError = reply->errorString();
-    } else {
+    else {
         result.status = status.toInt();
         result.body = reply->readAll();
         result.contentType = headerOf(*reply, "Content-Type");

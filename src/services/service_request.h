@@ -26,10 +26,16 @@ public:
         None,       // no headers of our own (the announcement)
     };
 
-    // Calls without a time limit of their own still end when the service stays silent:
-    // no reply headers within kConnectLimit, or no byte moving either way for kIdleLimit.
+    // Calls without a time limit of their own still end when the service stays silent: the
+    // request not sent within kConnectLimit, or no byte moving either way for the idle limit.
+    // The idle limit also covers the wait for the reply headers, so a call whose reply the
+    // service builds slowly (an import) gets a longer one.
     static constexpr std::chrono::milliseconds kConnectLimit{10'000};
     static constexpr std::chrono::milliseconds kIdleLimit{30'000};
+    static constexpr std::chrono::milliseconds kImportIdleLimit{120'000};
+    // Larger than the largest real catalogue (600 000 entries come to about 150 MB of JSON);
+    // a reply past it is aborted rather than read into memory.
+    static constexpr qint64 kReplyCap = qint64(512) * 1024 * 1024;
 
     struct Options
     {
@@ -39,6 +45,7 @@ public:
         std::optional<QByteArray> body;
         // Total time limit of the call; zero when it has none of its own.
         std::chrono::milliseconds timeLimit{0};
+        std::chrono::milliseconds idleLimit = kIdleLimit;
     };
 
     static QCoro::Task<ServiceReply> send(QUrl url, Options options);

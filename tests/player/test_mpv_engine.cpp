@@ -11,9 +11,14 @@
 #include <QLoggingCategory>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTemporaryDir>
 #include <algorithm>
+#include <cerrno>
 #include <clocale>
+#include <fcntl.h>
 #include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace std::chrono_literals;
 
@@ -106,6 +111,8 @@ private slots:
     void selectsTracks();
     void fallbackUserAgentGetsPastARejectingServer();
     void playlistCannotReachLocalFiles();
+    void onlyNetworkSchemesAreOpened_data();
+    void onlyNetworkSchemesAreOpened();
     void releaseLeavesNoLibmpvThread();
     void playsSoundOnlyWithoutASoundDevice();
     void playerDebugRuleAddsLibmpvLog_data();
@@ -465,6 +472,57 @@ void TestMpvEngine::playsSoundOnlyWithoutASoundDevice()
     QVERIFY(playback.waitForRunning());
     QVERIFY(playback.engine.isPlaying());
     QVERIFY2(playback.failures.isEmpty(), qPrintable(playback.failures.join('\n')));
+}
+
+void TestMpvEngine::onlyNetworkSchemesAreOpened_data()
+{
+    QTest::addColumn<QString>("address"); // "{fifo}" stands for a named pipe nobody reads yet
+    QTest::addColumn<bool>("allowed");
+
+    QTest::newRow("file") << "file://{fifo}" << false;
+    QTest::newRow("file, upper case") << "FILE://{fifo}" << false;
+    QTest::newRow("plain path") << "{fifo}" << false;
+    QTest::newRow("edl") << "edl://{fifo}" << false;
+    QTest::newRow("mf") << "mf://{fifo}" << false;
+    QTest::newRow("lavfi") << "lavfi://testsrc2" << false;
+    QTest::newRow("av") << "av://lavfi:testsrc2" << false;
+    QTest::newRow("fd") << "fd://0" << false;
+    QTest::newRow("memory") << "memory://#EXTM3U" << false;
+    QTest::newRow("http") << "{http}" << true;
+    QTest::newRow("http, hls") << "{hls}" << true;
+}
+
+// libmpv opens local files and its own pseudo-protocols before ffmpeg's whitelist applies; a
+// named pipe shows whether anything was opened: a reader holding it open lets a writer in.
+void TestMpvEngine::onlyNetworkSchemesAreOpened()
+{
+    QFETCH(QString, address);
+    QFETCH(bool, allowed);
+
+    QTemporaryDir directory;
+    const QByteArray fifo = QFile::encodeName(directory.filePath(QStringLiteral("stream")));
+    QCOMPARE(::mkfifo(fifo.constData(), 0600), 0);
+    address.replace(QLatin1String("{fifo}"), QString::fromLocal8Bit(fifo))
+        .replace(QLatin1String("{http}"), m_server->transportStreamUrl().toString())
+        .replace(QLatin1String("{hls}"), m_server->hlsUrl().toString());
+
+    Playback playback;
+    playback.engine.open(address, {});
+    if (allowed) {
+        QVERIFY(playback.waitForRunning());
+        QCOMPARE(playback.failures, QStringList());
+        return;
+    }
+    QVERIFY(playback.waitForFailure());
+    QVERIFY2(playback.failures.first().contains(QLatin1String("is not played")),
+             qPrintable(playback.failures.first()));
+    QCOMPARE(playback.engine.mpvProperty(QStringLiteral("path")), QString());
+    const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+    const int openError = errno;
+    if (writer >= 0)
+        ::close(writer);
+    QCOMPARE(writer, -1);
+    QCOMPARE(openError, ENXIO);
 }
 
 void TestMpvEngine::releaseLeavesNoLibmpvThread()

@@ -101,15 +101,61 @@ void FakeService::respond(QTcpSocket *socket, const Request &request)
     QTimer::singleShot(reply.delay, socket, [socket, reply] { writeReply(socket, reply); });
 }
 
-void FakeService::writeReply(QTcpSocket *socket, const Reply &reply)
+QByteArray FakeService::head(const Reply &reply)
 {
     QByteArray response =
         "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reasonPhrase(reply.status) + "\r\n";
     if (!reply.contentType.isEmpty())
         response += "Content-Type: " + reply.contentType + "\r\n";
-    response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        response += name + ": " + value + "\r\n";
+    if (!reply.endless)
+        response += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
     response += "Connection: close\r\n\r\n";
-    response += reply.body;
-    socket->write(response);
+    return response;
+}
+
+void FakeService::writeReply(QTcpSocket *socket, const Reply &reply)
+{
+    if (reply.endless) {
+        socket->write(head(reply));
+        sendEndlessly(socket);
+        return;
+    }
+    if (reply.trickle.count() > 0) {
+        trickle(socket, head(reply) + reply.body, reply.trickle);
+        return;
+    }
+    if (reply.cutAfter >= 0) {
+        socket->write(head(reply) + reply.body.left(reply.cutAfter));
+        socket->flush();
+        socket->abort();
+        return;
+    }
+    socket->write(head(reply) + reply.body);
     socket->disconnectFromHost();
+}
+
+void FakeService::trickle(QTcpSocket *socket, const QByteArray &bytes,
+                          std::chrono::milliseconds interval)
+{
+    if (bytes.isEmpty()) {
+        socket->disconnectFromHost();
+        return;
+    }
+    socket->write(bytes.left(1));
+    QTimer::singleShot(interval, socket,
+                       [socket, bytes, interval] { trickle(socket, bytes.mid(1), interval); });
+}
+
+// Keeps a few chunks queued, so the server's memory stays small however long it runs.
+void FakeService::sendEndlessly(QTcpSocket *socket)
+{
+    static const QByteArray chunk(4 * 1024 * 1024, ' ');
+    while (socket->bytesToWrite() < 2 * chunk.size())
+        socket->write(chunk);
+    if (!socket->property("endless").toBool()) {
+        socket->setProperty("endless", true);
+        connect(socket, &QTcpSocket::bytesWritten, socket, [socket] { sendEndlessly(socket); });
+    }
 }

@@ -25,6 +25,13 @@ public:
         QByteArray body;
         std::chrono::milliseconds delay{0};
         bool hang = false; // accept the request and never answer
+        QList<std::pair<QByteArray, QByteArray>> headers; // further header lines
+        // Announce the whole body, send only this many bytes of it, then reset the connection.
+        qint64 cutAfter = -1;
+        // Send the reply one byte per interval.
+        std::chrono::milliseconds trickle{0};
+        // After the head, send body bytes without end until the client goes away.
+        bool endless = false;
     };
 
     using Request = HttpRequest;
@@ -46,6 +53,10 @@ private:
     void readFrom(QTcpSocket *socket);
     void respond(QTcpSocket *socket, const Request &request);
     static void writeReply(QTcpSocket *socket, const Reply &reply);
+    static QByteArray head(const Reply &reply);
+    static void trickle(QTcpSocket *socket, const QByteArray &bytes,
+                        std::chrono::milliseconds interval);
+    static void sendEndlessly(QTcpSocket *socket);
 
     QTcpServer m_server;
     QHash<QByteArray, Reply> m_replies;

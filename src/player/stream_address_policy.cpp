@@ -1,0 +1,33 @@
+#include "player/stream_address_policy.h"
+
+namespace {
+
+// libmpv takes the text before the first "://" as the protocol; anything without one is a
+// local path.
+QString schemeOf(const QString &address)
+{
+    const qsizetype separator = address.indexOf(QLatin1String("://"));
+    return separator > 0 ? address.left(separator).toLower() : QString();
+}
+
+} // namespace
+
+const QStringList &StreamAddressPolicy::allowedSchemes()
+{
+    static const QStringList schemes{QStringLiteral("http"), QStringLiteral("https"),
+                                     QStringLiteral("udp"), QStringLiteral("rtp")};
+    return schemes;
+}
+
+bool StreamAddressPolicy::isAllowed(const QString &address)
+{
+    return allowedSchemes().contains(schemeOf(address));
+}
+
+QString StreamAddressPolicy::refusal(const QString &address)
+{
+    const QString scheme = schemeOf(address);
+    return scheme.isEmpty() ? QStringLiteral("Stream address without a network scheme is not played")
+                            : QStringLiteral("Stream address scheme \"%1\" is not played")
+                                  .arg(scheme.left(16));
+}
