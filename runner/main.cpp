@@ -23,6 +23,11 @@ int main(int argc, char *argv[])
     // libmpv refuses to start under a locale whose decimal separator is not a point.
     std::setlocale(LC_NUMERIC, "C");
 
+    // Checked before any window exists: a broken installation stops here with one line and
+    // status 1, rather than leaving an empty window behind.
+    if (!Startup::initialiseMediaEngine())
+        return 1;
+
     registerPlatformAdapters(PlatformRegistry::instance());
 
     QQuickStyle::setStyle(QStringLiteral("Material"));

@@ -27,13 +27,18 @@ void Startup::setUpLocale(QQmlEngine *engine)
     new TranslationInstaller(controller, engine);
 }
 
-QCoro::Task<int> Startup::run(QQmlEngine *engine)
+bool Startup::initialiseMediaEngine()
 {
     const QString libraryProblem = MediaEngineLibrary::initialise();
-    if (!libraryProblem.isEmpty()) {
+    if (!libraryProblem.isEmpty())
         qCCritical(lcPlayer).noquote() << libraryProblem;
+    return libraryProblem.isEmpty();
+}
+
+QCoro::Task<int> Startup::run(QQmlEngine *engine)
+{
+    if (!initialiseMediaEngine())
         co_return 1;
-    }
     QPointer<QQmlEngine> guard(engine);
     const TavrinApp::EntryScreen entry = co_await resolveEntryScreen();
     if (!guard)

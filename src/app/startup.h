@@ -10,6 +10,10 @@ class QQmlEngine;
 class Startup
 {
 public:
+    // Loads the playback engine's library once; on failure prints why and returns false.
+    // The program calls it before it creates any window.
+    static bool initialiseMediaEngine();
+
     // Returns the process exit code to use when start-up cannot go on, 0 otherwise.
     static QCoro::Task<int> run(QQmlEngine *engine);
 

@@ -15,6 +15,10 @@
         <source>Retry</source>
         <translation>إعادة المحاولة</translation>
     </message>
+    <message>
+        <source>The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.</source>
+        <translation>سلسلة المفاتيح في النظام مقفلة أو غير موجودة، لذلك لا يمكن لهذا الجهاز أن يبقى مسجلاً للدخول. افتح سلسلة المفاتيح أو ثبّت خدمة أسرار مثل GNOME Keyring، ثم حاول مرة أخرى.</translation>
+    </message>
 </context>
 <context>
     <name>DashboardScreen</name>

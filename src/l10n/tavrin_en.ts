@@ -15,6 +15,10 @@
         <source>Retry</source>
         <translation>Retry</translation>
     </message>
+    <message>
+        <source>The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.</source>
+        <translation>The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.</translation>
+    </message>
 </context>
 <context>
     <name>DashboardScreen</name>

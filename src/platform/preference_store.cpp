@@ -90,23 +90,43 @@ QVariant decodeValue(sqlite3_stmt *stmt)
     return {};
 }
 
-bool databaseIsSound(sqlite3 *db)
+// Only these mean the file itself is damaged; a full disk, a lock held elsewhere, a read-only
+// file or a refused permission leave an intact store that must not be replaced.
+bool isDamage(int resultCode)
 {
-    Statement check(db, "PRAGMA quick_check");
-    return check.valid() && check.step() == SQLITE_ROW &&
-           columnText(check.get(), 0) == QLatin1String("ok");
+    const int primary = resultCode & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
-void moveAside(const QString &path)
+// "ok", or why the file is damaged; nothing when the check itself could not run.
+std::optional<QString> quickCheck(sqlite3 *db, int *resultCode)
+{
+    Statement check(db, "PRAGMA quick_check");
+    const int rc = check.valid() ? check.step() : sqlite3_errcode(db);
+    *resultCode = rc;
+    if (rc != SQLITE_ROW)
+        return std::nullopt;
+    return columnText(check.get(), 0);
+}
+
+// Moves the damaged file and its journal files aside together, so that what is in them can
+// still be recovered by hand. Returns the new name, or nothing when the file stayed.
+std::optional<QString> moveAside(const QString &path)
 {
     const QString stamp =
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMddTHHmmssZ"));
     const QString aside = path + QStringLiteral(".corrupt-") + stamp;
-    QFile::rename(path, aside);
+    if (!QFile::rename(path, aside)) {
+        qCInfo(lcStore).noquote() << "Preference store is damaged but could not be moved to"
+                                  << aside;
+        return std::nullopt;
+    }
     for (const char *suffix : {"-wal", "-shm"})
-        QFile::remove(path + QLatin1String(suffix));
+        if (QFileInfo::exists(path + QLatin1String(suffix)))
+            QFile::rename(path + QLatin1String(suffix), aside + QLatin1String(suffix));
     qCInfo(lcStore).noquote() << "Preference store was unreadable; moved it to" << aside
                               << "and started an empty one";
+    return aside;
 }
 
 } // namespace
@@ -120,40 +140,59 @@ QString PreferenceStore::defaultPath()
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const QString &path)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
-    QString error;
-    sqlite3 *db = openDatabase(path, &error);
-    if (!db && QFileInfo::exists(path)) {
-        moveAside(path);
-        db = openDatabase(path, &error);
+    OpenAttempt attempt = openDatabase(path, false);
+    if (!attempt.db && attempt.damaged && moveAside(path))
+        attempt = openDatabase(path, false);
+    if (!attempt.db && !attempt.damaged && QFileInfo::exists(path)) {
+        // Keep what is stored readable; every write then fails with its own console line.
+        qCInfo(lcStore).noquote() << "Preference store cannot be written, keeping it as it is:"
+                                  << attempt.error;
+        attempt = openDatabase(path, true);
     }
-    if (!db) {
-        qCInfo(lcStore).noquote() << "Preference store cannot be opened:" << error;
+    if (!attempt.db) {
+        qCInfo(lcStore).noquote() << "Preference store cannot be opened:" << attempt.error;
         return nullptr;
     }
-    return std::unique_ptr<PreferenceStore>(new PreferenceStore(db, path));
+    return std::unique_ptr<PreferenceStore>(new PreferenceStore(attempt.db, path));
 }
 
-sqlite3 *PreferenceStore::openDatabase(const QString &path, QString *error)
+PreferenceStore::OpenAttempt PreferenceStore::openDatabase(const QString &path, bool readOnly)
 {
+    OpenAttempt attempt;
     sqlite3 *db = nullptr;
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX;
-    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr) != SQLITE_OK) {
-        *error = QString::fromUtf8(sqlite3_errmsg(db));
+    const int flags =
+        (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+        SQLITE_OPEN_FULLMUTEX;
+    const auto fail = [&](int resultCode, const QString &error) {
+        attempt.error = error;
+        attempt.damaged = isDamage(resultCode);
         sqlite3_close(db);
-        return nullptr;
-    }
+        return attempt;
+    };
+    int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(sqlite3_extended_errcode(db), QString::fromUtf8(sqlite3_errmsg(db)));
+    sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    const char *setup = "PRAGMA journal_mode=WAL;"
-                        "CREATE TABLE IF NOT EXISTS preferences("
-                        " key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
+    const char *setup = readOnly ? "SELECT count(*) FROM sqlite_master;"
+                                 : "PRAGMA journal_mode=WAL;"
+                                   "CREATE TABLE IF NOT EXISTS preferences("
+                                   " key TEXT PRIMARY KEY NOT NULL, type TEXT NOT NULL, value);";
     char *message = nullptr;
-    if (sqlite3_exec(db, setup, nullptr, nullptr, &message) != SQLITE_OK || !databaseIsSound(db)) {
-        *error = message ? QString::fromUtf8(message) : QStringLiteral("integrity check failed");
+    rc = sqlite3_exec(db, setup, nullptr, nullptr, &message);
+    if (rc != SQLITE_OK) {
+        const QString error =
+            message ? QString::fromUtf8(message) : QString::fromUtf8(sqlite3_errmsg(db));
         sqlite3_free(message);
-        sqlite3_close(db);
-        return nullptr;
+        return fail(rc, error);
     }
-    return db;
+    const std::optional<QString> check = quickCheck(db, &rc);
+    if (!check)
+        return fail(rc, QString::fromUtf8(sqlite3_errmsg(db)));
+    if (*check != QLatin1String("ok"))
+        return fail(SQLITE_CORRUPT, QStringLiteral("integrity check failed: ") + *check);
+    attempt.db = db;
+    return attempt;
 }
 
 PreferenceStore::PreferenceStore(sqlite3 *db, QString path) : m_db(db), m_path(std::move(path)) {}

@@ -23,7 +23,9 @@ public:
     };
 
     // Opens (or creates) the store at `path`. A file that is not a database, or fails its
-    // integrity check, is moved aside and a fresh store is started in its place.
+    // integrity check, is moved aside with its journal files and a fresh store is started in
+    // its place. A store that is intact but cannot be written (full disk, locked elsewhere,
+    // read-only) is kept and opened for reading: its writes fail, nothing stored is lost.
     static std::unique_ptr<PreferenceStore> open(const QString &path);
     static QString defaultPath();
 
@@ -54,8 +56,15 @@ public:
     QStringList keys() const;
 
 private:
+    struct OpenAttempt
+    {
+        sqlite3 *db = nullptr;
+        QString error;
+        bool damaged = false; // the file itself is not a sound database
+    };
+
     PreferenceStore(sqlite3 *db, QString path);
-    static sqlite3 *openDatabase(const QString &path, QString *error);
+    static OpenAttempt openDatabase(const QString &path, bool readOnly);
     QVariant read(const QString &key, Type expected) const;
     QVariant readAny(const QString &key) const;
     bool write(const QString &key, const QVariant &value);

@@ -239,8 +239,8 @@ void MpvEngine::refuseAddress(const QString &url)
     m_fileEnded = true;
     updatePlaybackState();
     const QString text = StreamAddressPolicy::refusal(url);
-    QMetaObject::invokeMethod(this, [this, text] { emit errorOccurred(text); },
-                              Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, text] { emit errorOccurred(text); }, Qt::QueuedConnection);
 }
 
 void MpvEngine::holdOpenUntilVideoOutput()

@@ -27,7 +27,7 @@ bool StreamAddressPolicy::isAllowed(const QString &address)
 QString StreamAddressPolicy::refusal(const QString &address)
 {
     const QString scheme = schemeOf(address);
-    return scheme.isEmpty() ? QStringLiteral("Stream address without a network scheme is not played")
-                            : QStringLiteral("Stream address scheme \"%1\" is not played")
-                                  .arg(scheme.left(16));
+    return scheme.isEmpty()
+               ? QStringLiteral("Stream address without a network scheme is not played")
+               : QStringLiteral("Stream address scheme \"%1\" is not played").arg(scheme.left(16));
 }

@@ -14,6 +14,9 @@ Page {
 
     background: Rectangle { color: Theme.background }
 
+    // Keyboard and remote users can only retry from the button.
+    StackView.onActivated: retryButton.forceActiveFocus()
+
     ConnectionErrorScreenState {
         id: errorState
 
@@ -49,6 +52,18 @@ Page {
             font.pixelSize: 13
             lineHeight: 1.5
             color: Theme.dimmedText
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+
+        Label {
+            objectName: "keychainProblem"
+            Layout.fillWidth: true
+            visible: errorState.keychainUnavailable
+            text: qsTr("The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.")
+            font.pixelSize: 13
+            lineHeight: 1.5
+            color: Theme.error
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }

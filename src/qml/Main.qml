@@ -23,6 +23,8 @@ ApplicationWindow {
     // The window stays empty until start-up has chosen the first screen.
     Loader {
         anchors.fill: parent
+        // The loader is a focus scope: without focus no screen below it gets any key.
+        focus: true
         active: TavrinApp.entryScreen !== TavrinApp.None
         sourceComponent: AppRoot {
             entryScreen: TavrinApp.entryScreen

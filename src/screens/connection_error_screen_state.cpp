@@ -4,6 +4,21 @@
 
 #include <QPointer>
 
+ConnectionErrorScreenState::ConnectionErrorScreenState(QObject *parent) : QObject(parent)
+{
+    checkKeychain();
+}
+
+QCoro::Task<void> ConnectionErrorScreenState::checkKeychain()
+{
+    QPointer<ConnectionErrorScreenState> self(this);
+    const bool usable = co_await ApiService::credentialStoreAnswers();
+    if (!self || m_keychainUnavailable == !usable)
+        co_return;
+    m_keychainUnavailable = !usable;
+    emit keychainUnavailableChanged();
+}
+
 void ConnectionErrorScreenState::setBusy(bool busy)
 {
     if (m_busy == busy)
@@ -27,8 +42,10 @@ QCoro::Task<void> ConnectionErrorScreenState::signInAgain()
     if (!self)
         co_return;
     // On success the screen is replaced and stays busy until it is gone.
-    if (result.value(QStringLiteral("success")) == QVariant(true))
+    if (result.value(QStringLiteral("success")) == QVariant(true)) {
         emit signedIn();
-    else
-        setBusy(false);
+        co_return;
+    }
+    setBusy(false);
+    co_await checkKeychain();
 }

@@ -10,9 +10,9 @@
 
 #include <QDebug>
 #include <QJsonArray>
-#include <algorithm>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <algorithm>
 
 namespace {
 
@@ -107,7 +107,7 @@ QCoro::Task<CredentialRead> readCredentialOrError(const char *key)
         co_return CredentialRead{false, std::nullopt, QStringLiteral("no credential store")};
     CredentialRead read = co_await credentials->read(QString::fromLatin1(key));
     if (!read.ok)
-        qInfo().noquote() << "Credential store error:" << read.error;
+        qCInfo(lcService).noquote() << "Credential store error:" << read.error;
     co_return read;
 }
 
@@ -143,8 +143,14 @@ QCoro::Task<QString> ApiService::requireToken()
     if (!read.value || read.value->isEmpty())
         throw ServiceError(QStringLiteral("No access token is stored"));
     if (!isUsableToken(*read.value))
-        throw ServiceError(QStringLiteral("The stored token holds characters outside visible ASCII"));
+        throw ServiceError(
+            QStringLiteral("The stored token holds characters outside visible ASCII"));
     co_return *read.value;
+}
+
+QCoro::Task<bool> ApiService::credentialStoreAnswers()
+{
+    co_return (co_await readCredentialOrError(kTokenKey)).ok;
 }
 
 bool ApiService::isUsableToken(const QString &token)

@@ -39,6 +39,9 @@ public:
     // A token goes into a header line: only visible ASCII, never empty. A CR LF would add
     // headers to every later request, and a NUL would silently cut it.
     static bool isUsableToken(const QString &token);
+    // Whether the credential store can be read at all (a locked or missing keychain cannot);
+    // a failure prints its one console line.
+    static QCoro::Task<bool> credentialStoreAnswers();
     static QCoro::Task<bool> isAuthenticated();
     static std::optional<QString> getActiveDeviceId();
     static QCoro::Task<std::optional<QString>> getSavedPassword();

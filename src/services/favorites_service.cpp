@@ -4,6 +4,8 @@
 #include "platform/platform_registry.h"
 #include "services/service_error.h"
 
+#include <QDateTime>
+#include <QDebug>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -69,17 +71,42 @@ ChannelList FavoritesService::getFavorites(qint64 playlistId)
     }
 }
 
+QString FavoritesService::backupKey(qint64 playlistId, const QDateTime &time)
+{
+    return QString::fromLatin1(kBackupKeyPrefix) + QString::number(playlistId) + QLatin1Char('_') +
+           time.toUTC().toString(QStringLiteral("yyyyMMddTHHmmsszzzZ"));
+}
+
+bool FavoritesService::keepUnreadableText(PreferenceStore &preferences, qint64 playlistId)
+{
+    const std::optional<QString> stored = preferences.getText(storageKey(playlistId));
+    try {
+        decodeFavorites(stored ? QVariant(*stored) : QVariant());
+        return true;
+    } catch (const ServiceError &error) {
+        const QString backup = backupKey(playlistId, QDateTime::currentDateTimeUtc());
+        if (!preferences.setText(backup, *stored))
+            return false;
+        qCInfo(lcService).noquote()
+            << QStringLiteral("Favorites of playlist %1 unreadable (%2); kept them "
+                              "under %3 and started a new list")
+                   .arg(playlistId)
+                   .arg(error.message(), backup);
+        return true;
+    }
+}
+
 bool FavoritesService::toggleFavorite(qint64 playlistId, const ChannelEntry &item)
 {
     PreferenceStore *preferences = PlatformRegistry::instance().preferences();
-    if (!preferences)
+    if (!preferences || !keepUnreadableText(*preferences, playlistId))
         return false;
     return preferences->update(storageKey(playlistId), [&](const QVariant &stored) {
         ChannelList favorites;
         try {
             favorites = decodeFavorites(stored);
         } catch (const ServiceError &error) {
-            // Unreadable favourites cannot be recovered; starting afresh lets the user go on.
+            // Only another process could have stored this since the backup above.
             reportUnreadable(playlistId, error);
         }
         const QJsonValue url = item.value(QLatin1String("url"));

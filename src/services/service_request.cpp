@@ -69,10 +69,10 @@ QByteArray headerOf(const QNetworkReply &reply, const char *name)
 // body cannot be trusted.
 bool isTransportError(QNetworkReply::NetworkError error)
 {
-    const bool fromStatus = (error >= QNetworkReply::ContentAccessDenied &&
-                             error <= QNetworkReply::UnknownContentError) ||
-                            (error >= QNetworkReply::InternalServerError &&
-                             error <= QNetworkReply::UnknownServerError);
+    const bool fromStatus =
+        (error >= QNetworkReply::ContentAccessDenied &&
+         error <= QNetworkReply::UnknownContentError) ||
+        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
     return error != QNetworkReply::NoError && !fromStatus;
 }
 

@@ -10,8 +10,8 @@
 #include <QFutureWatcher>
 #include <QLoggingCategory>
 #include <QSignalSpy>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <algorithm>
 #include <cerrno>
 #include <clocale>

@@ -24,7 +24,7 @@ public:
         QByteArray contentType = "application/json";
         QByteArray body;
         std::chrono::milliseconds delay{0};
-        bool hang = false; // accept the request and never answer
+        bool hang = false;                                // accept the request and never answer
         QList<std::pair<QByteArray, QByteArray>> headers; // further header lines
         // Announce the whole body, send only this many bytes of it, then reset the connection.
         qint64 cutAfter = -1;

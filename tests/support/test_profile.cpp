@@ -28,6 +28,15 @@ QString TestProfile::preferencesPath() const
     return m_directory.filePath(QStringLiteral("preferences.sqlite"));
 }
 
+QString TestProfile::storedText() const
+{
+    PreferenceStore *store = PlatformRegistry::instance().preferences();
+    QStringList lines;
+    for (const QString &key : store->keys())
+        lines << key + QLatin1Char('=') + store->getText(key).value_or(QString());
+    return lines.join(QLatin1Char('\n'));
+}
+
 void TestProfile::reopenPreferences()
 {
     PlatformRegistry::instance().registerPreferenceStore(nullptr);

@@ -15,6 +15,9 @@ public:
     QString directory() const { return m_directory.path(); }
     QString preferencesPath() const;
     void pointAt(const QUrl &serviceBaseUrl);
+    // Every key and text value of the preference store, read through SQLite, so that recent
+    // writes still in the WAL count too.
+    QString storedText() const;
     // Replaces the store with one opened from `path` (for corrupt-file cases).
     void reopenPreferences();
 

@@ -30,6 +30,8 @@ private slots:
     void storedTokenOpensDashboardWithoutRequest();
     void emptyTokenSignsIn();
     void languageChangeFlipsOpenScreens();
+    void retryTakesTheKeyboard_data();
+    void retryTakesTheKeyboard();
 
 private:
     QQuickWindow *start();
@@ -114,6 +116,33 @@ void TestStartup::noTokenAndNoServiceShowsConnectionErrorInArabic()
     QCOMPARE(findItem("errorTitle")->property("text").toString(), QStringLiteral("تعذر الاتصال"));
     QVERIFY(LocaleController::global()->rightToLeft());
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::RightToLeft);
+}
+
+void TestStartup::retryTakesTheKeyboard_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::newRow("Return") << Qt::Key_Return;
+    QTest::newRow("Enter") << Qt::Key_Enter;
+    QTest::newRow("Space") << Qt::Key_Space;
+}
+
+// In the real window, not only in a bare view: the Retry button has the keyboard as soon as
+// the screen shows, so a remote or keyboard user can retry without a pointer.
+void TestStartup::retryTakesTheKeyboard()
+{
+    QFETCH(Qt::Key, key);
+    m_service->on("POST", "/api/v1/device/bootstrap",
+                  FakeService::json(200, R"({"success":false})"));
+    QQuickWindow *window = start();
+    QVERIFY(window);
+    QTRY_COMPARE(firstPageType(), QString("ConnectionErrorScreen"));
+    window->requestActivate();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QTRY_VERIFY(findItem("retryButton")->hasActiveFocus());
+    QCOMPARE(m_service->requestsTo("/api/v1/device/bootstrap").size(), 1);
+    QTest::keyClick(window, key);
+    QTRY_COMPARE(m_service->requestsTo("/api/v1/device/bootstrap").size(), 2);
+    QVERIFY(!findItem("keychainProblem")->isVisible());
 }
 
 void TestStartup::storedGermanWinsOverSystemLanguage()

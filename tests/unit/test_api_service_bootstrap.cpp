@@ -106,10 +106,10 @@ void TestApiServiceBootstrap::successStoresCredentialsAndDeviceId()
     QCOMPARE(storedSecret(ApiService::kDevicePasswordKey), std::optional<QString>("pw-1"));
     QCOMPARE(ApiService::getActiveDeviceId(), std::optional<QString>("DEV-42"));
     QVERIFY(QCoro::waitFor(ApiService::isAuthenticated()));
-    // Secrets never land in the preference file.
-    QFile file(m_profile->preferencesPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(!file.readAll().contains("tok-1"));
+    // Secrets never land in the preference store; the device id shows the read finds values.
+    QVERIFY(m_profile->storedText().contains("DEV-42"));
+    QVERIFY(!m_profile->storedText().contains("tok-1"));
+    QVERIFY(!m_profile->storedText().contains("pw-1"));
 }
 
 void TestApiServiceBootstrap::missingPasswordKeepsStoredOne_data()

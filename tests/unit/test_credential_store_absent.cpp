@@ -1,4 +1,5 @@
 #include "platform/platform_registry.h"
+#include "screens/connection_error_screen_state.h"
 #include "services/api_service.h"
 #include "support/fake_service.h"
 #include "support/fixtures.h"
@@ -15,7 +16,22 @@ class TestCredentialStoreAbsent : public QObject
 private slots:
     void readsAndWritesFailWithReason();
     void signInEndsAsConnectionFailure();
+    void contentCallsFailWithoutSending_data();
+    void contentCallsFailWithoutSending();
+    void connectionErrorScreenNamesTheKeychain();
 };
+
+namespace {
+
+QStringList g_console;
+
+void captureConsole(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtInfoMsg)
+        g_console << message;
+}
+
+} // namespace
 
 void TestCredentialStoreAbsent::readsAndWritesFailWithReason()
 {
@@ -33,8 +49,10 @@ void TestCredentialStoreAbsent::signInEndsAsConnectionFailure()
     TestProfile profile;
     FakeService service;
     profile.pointAt(service.baseUrl());
-    service.on("POST", "/api/v1/device/bootstrap",
-               FakeService::json(200, Fixtures::read("signed_in")));
+    service.on(
+        "POST", "/api/v1/device/bootstrap",
+        FakeService::json(
+            200, R"({"success":true,"token":"tok-absent-7f3a","device":{"device_id":"D"}})"));
 
     QVERIFY(!QCoro::waitFor(ApiService::isAuthenticated()));
     const QVariantMap result = QCoro::waitFor(ApiService::bootstrap());
@@ -43,9 +61,50 @@ void TestCredentialStoreAbsent::signInEndsAsConnectionFailure()
         QString::fromUtf8(ApiService::kConnectionFailurePrefix)));
     // Nothing after the failed token write is stored, and the token went nowhere else.
     QCOMPARE(ApiService::getActiveDeviceId(), std::nullopt);
-    QFile file(profile.preferencesPath());
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(!file.readAll().contains("\"t\""));
+    QVERIFY(profile.storedText().contains(service.baseUrl().toString()));
+    QVERIFY(!profile.storedText().contains("tok-absent-7f3a"));
+}
+
+void TestCredentialStoreAbsent::contentCallsFailWithoutSending_data()
+{
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QString>("console");
+    QTest::newRow("channels") << "channels"
+                              << "Fetch channels error: ";
+    QTest::newRow("playlists") << "playlists"
+                               << "Fetch playlists full error: ";
+}
+
+// A token that cannot be read never becomes an empty "Bearer": the call fails before sending,
+// and the console names the keychain's error.
+void TestCredentialStoreAbsent::contentCallsFailWithoutSending()
+{
+    QFETCH(QString, operation);
+    QFETCH(QString, console);
+    TestProfile profile;
+    FakeService service;
+    profile.pointAt(service.baseUrl());
+    g_console.clear();
+    qInstallMessageHandler(captureConsole);
+    if (operation == "channels")
+        QCOMPARE(QCoro::waitFor(ApiService::fetchChannels(3)).entries.size(), 0);
+    else
+        QCOMPARE(QCoro::waitFor(ApiService::fetchPlaylistsFull()).size(), 0);
+    qInstallMessageHandler(nullptr);
+
+    QCOMPARE(service.requests().size(), 0);
+    QCOMPARE(g_console.size(), 2);
+    QVERIFY2(g_console.at(0).startsWith("Credential store error: ") && g_console.at(0).size() > 24,
+             qPrintable(g_console.at(0)));
+    QVERIFY2(g_console.at(1).startsWith(console + "The access token cannot be read: "),
+             qPrintable(g_console.at(1)));
+}
+
+void TestCredentialStoreAbsent::connectionErrorScreenNamesTheKeychain()
+{
+    TestProfile profile;
+    ConnectionErrorScreenState state;
+    QTRY_VERIFY(state.keychainUnavailable());
 }
 
 QTEST_GUILESS_MAIN(TestCredentialStoreAbsent)

@@ -128,9 +128,19 @@ void TestFavoritesService::corruptTextReadsEmptyUntilNextToggle()
     QCOMPARE(FavoritesService::getFavorites(5).size(), 0);
     QCOMPARE(store()->getText(FavoritesService::storageKey(5)), std::optional<QString>(text));
 
-    QTest::ignoreMessage(QtInfoMsg, QRegularExpression("^Favorites of playlist 5 unreadable: "));
+    QTest::ignoreMessage(QtInfoMsg,
+                         QRegularExpression("^Favorites of playlist 5 unreadable \\(.*\\); kept "
+                                            "them under kestro_unreadable_favorites_5_"));
     QVERIFY(FavoritesService::toggleFavorite(5, entry("a", "A")));
     QCOMPARE(namesOf(FavoritesService::getFavorites(5)), QStringList({"A"}));
+
+    // The unreadable text is kept, not thrown away.
+    const QStringList backups = store()->keys().filter(
+        QRegularExpression("^kestro_unreadable_favorites_5_\\d{8}T\\d{9}Z$"));
+    QCOMPARE(backups.size(), 1);
+    QCOMPARE(store()->getText(backups.first()), std::optional<QString>(text));
+    QVERIFY(FavoritesService::toggleFavorite(5, entry("b", "B")));
+    QCOMPARE(namesOf(FavoritesService::getFavorites(5)), QStringList({"A", "B"}));
 }
 
 // A second connection to the same file toggles its own entries while this one toggles others.

@@ -2,9 +2,127 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QtTest>
+#include <csignal>
+#include <sqlite3.h>
+#include <sys/resource.h>
+
+namespace {
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+// Overwrites the second page (the preferences table) with garbage: the header still reads.
+void damageSecondPage(const QString &path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadWrite));
+    QVERIFY(file.size() >= 3 * 4096);
+    file.seek(4096);
+    file.write(QByteArray(4096, '\x5a'));
+}
+
+// A store whose file holds many rows, plus one key "kept" written last.
+void fillStore(const QString &path)
+{
+    auto store = PreferenceStore::open(path);
+    QVERIFY(store);
+    for (int i = 0; i < 300; ++i)
+        store->setText(QStringLiteral("key-%1").arg(i), QString(40, QLatin1Char('v')));
+    store->setText("kept", "yes");
+}
+
+// A copy of the store's files taken while a connection still has recent writes in its WAL,
+// as a crash or a power cut leaves them.
+void leaveWalBehind(const QString &path)
+{
+    const QString image = path + QStringLiteral(".image");
+    {
+        auto store = PreferenceStore::open(path);
+        store->setText("kept", "from the wal");
+        QVERIFY(QFileInfo::exists(path + "-wal"));
+        QVERIFY(QFile::copy(path, image));
+        QVERIFY(QFile::copy(path + "-wal", image + "-wal"));
+    }
+    QFile::remove(path);
+    QFile::rename(image, path);
+    QFile::rename(image + "-wal", path + "-wal");
+}
+
+// The disk is full for this process while it lives: no file may grow.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        rlimit none = m_saved;
+        none.rlim_cur = 0;
+        setrlimit(RLIMIT_FSIZE, &none);
+    }
+    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_saved); }
+    FullDisk(const FullDisk &) = delete;
+    FullDisk &operator=(const FullDisk &) = delete;
+
+private:
+    rlimit m_saved{};
+};
+
+// Another connection holding the file exclusively, longer than the busy timeout.
+class ExclusiveLock
+{
+public:
+    explicit ExclusiveLock(const QString &path)
+    {
+        sqlite3_open(QFile::encodeName(path).constData(), &m_db);
+        sqlite3_exec(m_db,
+                     "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;"
+                     "UPDATE preferences SET value = value WHERE key = 'kept';",
+                     nullptr, nullptr, nullptr);
+    }
+    ~ExclusiveLock()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    ExclusiveLock(const ExclusiveLock &) = delete;
+    ExclusiveLock &operator=(const ExclusiveLock &) = delete;
+
+private:
+    sqlite3 *m_db = nullptr;
+};
+
+constexpr auto kUpdaterArgument = "--update-until-killed";
+
+// The child side of the kill test: counts up through update() and reports each commit.
+int updateUntilKilled(const QString &path)
+{
+    auto store = PreferenceStore::open(path);
+    if (!store)
+        return 1;
+    for (qint64 i = store->getInt("counter").value_or(0) + 1;; ++i) {
+        if (!store->update("counter", [i](const QVariant &) { return QVariant(i); }))
+            return 1;
+        std::printf("%lld\n", static_cast<long long>(i));
+        std::fflush(stdout);
+    }
+}
+
+} // namespace
 
 // The SQLite preference store on real files.
 class TestPreferenceStore : public QObject
@@ -22,6 +140,9 @@ private slots:
     void updateRemovesOnInvalid();
     void concurrentUpdatesFromTwoConnectionsLoseNothing();
     void fileLayoutIsStable();
+    void troubleKeepsOrMovesAside_data();
+    void troubleKeepsOrMovesAside();
+    void killedWriterLosesNoCommit();
 
 private:
     QString path() const { return m_dir->filePath("preferences.sqlite"); }
@@ -154,5 +275,110 @@ void TestPreferenceStore::fileLayoutIsStable()
              QStringLiteral("a|text|x\nb|bool|1\nc|int|7\nd|real|1.5"));
 }
 
-QTEST_GUILESS_MAIN(TestPreferenceStore)
+void TestPreferenceStore::troubleKeepsOrMovesAside_data()
+{
+    QTest::addColumn<QString>("trouble");
+    QTest::addColumn<bool>("movedAside");
+    QTest::addColumn<QString>("keptValue"); // what "kept" reads afterwards, in place or aside
+
+    QTest::newRow("full disk") << "full disk" << false << "yes";
+    QTest::newRow("disk fills while open") << "disk fills while open" << false << "yes";
+    QTest::newRow("busy past the timeout") << "busy" << false << "yes";
+    QTest::newRow("not a database") << "not a database" << true << "";
+    QTest::newRow("damaged") << "damaged" << true << "";
+    QTest::newRow("WAL present") << "wal" << false << "from the wal";
+    QTest::newRow("damaged, WAL present") << "damaged wal" << true << "";
+}
+
+// Only a file that really is damaged is moved aside, with its journal files; every other
+// trouble keeps the store as it is, and nothing already stored is lost.
+void TestPreferenceStore::troubleKeepsOrMovesAside()
+{
+    QFETCH(QString, trouble);
+    QFETCH(bool, movedAside);
+    QFETCH(QString, keptValue);
+
+    fillStore(path());
+    if (trouble == "not a database")
+        writeFile(path(), "this is not a database\n");
+    if (trouble.startsWith("damaged"))
+        damageSecondPage(path());
+    if (trouble.endsWith("wal"))
+        leaveWalBehind(path());
+    if (trouble == "damaged wal")
+        damageSecondPage(path());
+    const QByteArray original = readFile(path());
+    const QByteArray originalWal = readFile(path() + "-wal");
+
+    {
+        std::optional<ExclusiveLock> lock;
+        if (trouble == "busy")
+            lock.emplace(path());
+        std::optional<FullDisk> full;
+        if (trouble == "full disk")
+            full.emplace();
+        auto store = PreferenceStore::open(path());
+        if (trouble == "disk fills while open")
+            full.emplace();
+        if (store && !movedAside) {
+            QVERIFY(!store->setText("big", QString(64 * 1024, QLatin1Char('x'))));
+            QVERIFY(!store->update("kept", [](const QVariant &) { return QVariant("lost"); }));
+        }
+    }
+
+    const QStringList aside = QDir(m_dir->path()).entryList({"preferences.sqlite.corrupt-*"});
+    auto after = PreferenceStore::open(path());
+    QVERIFY(after);
+    if (!movedAside) {
+        QCOMPARE(aside, QStringList());
+        QCOMPARE(after->getText("kept"), std::optional<QString>(keptValue));
+        QCOMPARE(after->getText("key-299"), std::optional<QString>(QString(40, QLatin1Char('v'))));
+        return;
+    }
+    QCOMPARE(after->getText("kept"), std::nullopt);
+    const QString moved = m_dir->filePath(aside.value(0));
+    QCOMPARE(readFile(moved), original);
+    QCOMPARE(QFileInfo::exists(moved + "-wal"), !originalWal.isEmpty());
+    QCOMPARE(readFile(moved + "-wal"), originalWal);
+}
+
+// A writer killed at random moments leaves an intact store holding every commit it reported.
+void TestPreferenceStore::killedWriterLosesNoCommit()
+{
+    constexpr int kKills = 30;
+    QRandomGenerator random(20261216);
+    qint64 lastReported = 0;
+    for (int round = 0; round < kKills; ++round) {
+        QProcess writer;
+        writer.start(QCoreApplication::applicationFilePath(),
+                     {QString::fromLatin1(kUpdaterArgument), path()});
+        QVERIFY(writer.waitForStarted());
+        QTest::qWait(int(random.bounded(20, 200)));
+        writer.kill();
+        QVERIFY(writer.waitForFinished());
+        const QList<QByteArray> lines = writer.readAllStandardOutput().trimmed().split('\n');
+        if (!lines.last().isEmpty())
+            lastReported = lines.last().toLongLong();
+
+        auto store = PreferenceStore::open(path());
+        QVERIFY(store);
+        QCOMPARE(QDir(m_dir->path()).entryList({"preferences.sqlite.corrupt-*"}), QStringList());
+        QVERIFY2(store->getInt("counter").value_or(0) >= lastReported,
+                 qPrintable(QStringLiteral("round %1: %2 < %3")
+                                .arg(round)
+                                .arg(store->getInt("counter").value_or(0))
+                                .arg(lastReported)));
+    }
+    QVERIFY(lastReported > 0);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 3 && qstrcmp(argv[1], kUpdaterArgument) == 0)
+        return updateUntilKilled(QString::fromLocal8Bit(argv[2]));
+    QCoreApplication app(argc, argv);
+    TestPreferenceStore test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_preference_store.moc"

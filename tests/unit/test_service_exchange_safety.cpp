@@ -189,19 +189,19 @@ void TestServiceExchangeSafety::exchanges_data()
     QTest::addColumn<QString>("console"); // the one console line starts with this; "" none
     QTest::addColumn<QString>("storedToken");
 
-    const QString failedSignIn = R"({"message":")" +
-                                 QString::fromUtf8(ApiService::kConnectionFailurePrefix);
+    const QString failedSignIn =
+        R"({"message":")" + QString::fromUtf8(ApiService::kConnectionFailurePrefix);
     const QString elsewhere = "http://127.0.0.1:{elsewhere}";
 
     QTest::newRow("redirect to another port")
         << "fetchChannels" << redirect((elsewhere + kChannels).toUtf8()) << false << "0 entries"
         << "Fetch channels error: Refused a redirect to another origin" << kToken;
     QTest::newRow("sign-in redirected to another port")
-        << "bootstrap" << redirect((elsewhere + kBootstrap).toUtf8()) << false << failedSignIn
-        << "" << kToken;
-    QTest::newRow("too many redirects") << "fetchChannels" << redirect(kChannels) << false
-                                        << "0 entries"
-                                        << "Fetch channels error: " << kToken;
+        << "bootstrap" << redirect((elsewhere + kBootstrap).toUtf8()) << false << failedSignIn << ""
+        << kToken;
+    QTest::newRow("too many redirects")
+        << "fetchChannels" << redirect(kChannels) << false << "0 entries"
+        << "Fetch channels error: " << kToken;
     QTest::newRow("token with CR LF")
         << "bootstrap" << answer(signInWithToken(R"("abc\r\nX-Injected: 1")")) << false
         << failedSignIn << "" << kToken;
@@ -212,7 +212,8 @@ void TestServiceExchangeSafety::exchanges_data()
     QTest::newRow("token of visible ASCII")
         << "bootstrap" << answer(signInWithToken(R"("eyJ.abc-_~+/=")")) << false
         << R"({"device":{"device_id":"D-1"},"success":true})"
-        << "" << "eyJ.abc-_~+/=";
+        << ""
+        << "eyJ.abc-_~+/=";
 
     FakeService::Reply endless = answer({});
     endless.endless = true;
@@ -222,25 +223,25 @@ void TestServiceExchangeSafety::exchanges_data()
                .arg(ServiceRequest::kReplyCap)
         << kToken;
     QTest::newRow("260 000 entries load")
-        << "fetchChannels" << answer(channelsBody(260'000)) << false << "260000 entries" << ""
-        << kToken;
+        << "fetchChannels" << answer(channelsBody(260'000)) << false << "260000 entries"
+        << "" << kToken;
 
     // The whole list arrives and parses, but the connection is reset before its announced end.
     FakeService::Reply cut = answer(channelsBody(3));
     cut.cutAfter = cut.body.size();
     cut.body += QByteArray(1000, ' ');
-    QTest::newRow("reset mid-body")
-        << "fetchChannels" << cut << false << "0 entries"
-        << "Fetch channels error: " << kToken;
+    QTest::newRow("reset mid-body") << "fetchChannels" << cut << false << "0 entries"
+                                    << "Fetch channels error: " << kToken;
 
     FakeService::Reply slowChannels = answer(channelsBody(2));
     slowChannels.delay = 15s;
-    QTest::newRow("channels after 15 s")
-        << "fetchChannels" << slowChannels << false << "2 entries" << "" << kToken;
+    QTest::newRow("channels after 15 s") << "fetchChannels" << slowChannels << false << "2 entries"
+                                         << "" << kToken;
     FakeService::Reply slowAdd = answer(R"({"success":true})");
     slowAdd.delay = 15s;
     QTest::newRow("add-playlist after 15 s")
-        << "addPlaylist" << slowAdd << false << R"({"success":true})" << "" << kToken;
+        << "addPlaylist" << slowAdd << false << R"({"success":true})"
+        << "" << kToken;
 
     QTest::newRow("silent connection")
         << "fetchPlaylistsFull" << answer({}) << true << "0 playlists"
@@ -253,13 +254,13 @@ void TestServiceExchangeSafety::exchanges_data()
     FakeService::Reply trickle = answer(signInWithToken(R"("late")") + QByteArray(100, ' '));
     trickle.trickle = 1s;
     QTest::newRow("trickling sign-in")
-        << "bootstrap" << trickle << false << failedSignIn + "No reply within 60000 ms" << ""
-        << kToken;
+        << "bootstrap" << trickle << false << failedSignIn + "No reply within 60000 ms"
+        << "" << kToken;
 
     FakeService::Reply cookie = answer(R"({"success":true,"playlists":[]})");
     cookie.headers << std::pair<QByteArray, QByteArray>("Set-Cookie", "session=abc; Path=/");
-    QTest::newRow("Set-Cookie") << "fetchPlaylistsFull" << cookie << false << "0 playlists" << ""
-                                << kToken;
+    QTest::newRow("Set-Cookie") << "fetchPlaylistsFull" << cookie << false << "0 playlists"
+                                << "" << kToken;
 }
 
 void TestServiceExchangeSafety::exchanges()
