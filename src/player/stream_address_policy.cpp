@@ -24,10 +24,13 @@ bool StreamAddressPolicy::isAllowed(const QString &address)
     return allowedSchemes().contains(schemeOf(address));
 }
 
+// Classified as an offline stream, so the player ends on its card without backing off.
 QString StreamAddressPolicy::refusal(const QString &address)
 {
     const QString scheme = schemeOf(address);
-    return scheme.isEmpty()
-               ? QStringLiteral("Stream address without a network scheme is not played")
-               : QStringLiteral("Stream address scheme \"%1\" is not played").arg(scheme.left(16));
+    if (scheme.isEmpty())
+        return QStringLiteral(
+            "Stream not found: an address without a network scheme is not played");
+    return QStringLiteral("Stream not found: addresses with the scheme \"%1\" are not played")
+        .arg(scheme.left(16));
 }

@@ -514,7 +514,7 @@ void TestMpvEngine::onlyNetworkSchemesAreOpened()
         return;
     }
     QVERIFY(playback.waitForFailure());
-    QVERIFY2(playback.failures.first().contains(QLatin1String("is not played")),
+    QVERIFY2(playback.failures.first().contains(QLatin1String("not played")),
              qPrintable(playback.failures.first()));
     QCOMPARE(playback.engine.mpvProperty(QStringLiteral("path")), QString());
     const int writer = ::open(fifo.constData(), O_WRONLY | O_NONBLOCK);

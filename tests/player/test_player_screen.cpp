@@ -517,6 +517,9 @@ void TestPlayerScreen::recovers_data()
     pickyServer.rejectedUserAgent = "Chrome";
     QTest::newRow("server rejects the browser agent: plays at stage 2")
         << "/stream.ts" << pickyServer << QStringList{loading, noBackoff, kPlaying} << fallback;
+    QTest::newRow("local file: never opened, channel unavailable")
+        << "file:///etc/passwd" << StreamServer::Faults()
+        << QStringList{loading, noBackoff, "card: Channel unavailable"} << fallback;
     QTest::newRow("audio only: one software reopen, no overlay change")
         << "/audio.ts" << StreamServer::Faults() << QStringList{loading, kPlaying} << browser;
 }
@@ -528,7 +531,8 @@ void TestPlayerScreen::recovers()
     QFETCH(QStringList, stages);
     QFETCH(QString, userAgent);
     m_server->setFaults(faults);
-    QVERIFY(open(streamUrl(path)));
+    const bool remote = !path.contains(QLatin1String("://"));
+    QVERIFY(open(remote ? streamUrl(path) : path));
     const bool endsOnCard = stages.constLast().startsWith(QLatin1String("card"));
     QTRY_VERIFY_WITH_TIMEOUT(endsOnCard ? m_state->session()->hasFailed()
                                         : m_stages.constLast() == kPlaying,
@@ -541,6 +545,12 @@ void TestPlayerScreen::recovers()
     }
     QVERIFY2(m_stages == stages, qPrintable(m_stages.join(QStringLiteral(" | "))));
     QCOMPARE(m_state->session()->userAgent(), userAgent);
+    if (!remote) {
+        QCOMPARE(m_state->engine() ? m_state->engine()->mpvProperty(QStringLiteral("path"))
+                                   : QString(),
+                 QString());
+        return;
+    }
     QCOMPARE(QString::fromUtf8(m_server->requests().constLast().header("User-Agent")), userAgent);
 }
 
