@@ -6,14 +6,19 @@
 #include "support/test_profile.h"
 
 #include <QCoroTask>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
 #include <QtTest>
 
-// Runs with a session bus address that leads nowhere: no Secret Service can be reached.
+// Runs where the keychain cannot be used: with a session bus address that leads nowhere (no
+// Secret Service can be reached), or, with TAVRIN_KEYCHAIN_TROUBLE=locked, in a private
+// session whose keychain holds a token and is then locked (no prompt can unlock it here).
 class TestCredentialStoreAbsent : public QObject
 {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void readsAndWritesFailWithReason();
     void signInEndsAsConnectionFailure();
     void contentCallsFailWithoutSending_data();
@@ -33,13 +38,27 @@ void captureConsole(QtMsgType type, const QMessageLogContext &, const QString &m
 
 } // namespace
 
+void TestCredentialStoreAbsent::initTestCase()
+{
+    if (qEnvironmentVariable("TAVRIN_KEYCHAIN_TROUBLE") != QLatin1String("locked"))
+        return;
+    const CredentialStore store(TestProfile::credentialServiceName());
+    QVERIFY(QCoro::waitFor(store.write(ApiService::kTokenKey, "tok-locked-7f3a")).ok);
+    QDBusInterface service("org.freedesktop.secrets", "/org/freedesktop/secrets",
+                           "org.freedesktop.Secret.Service");
+    const QDBusMessage locked =
+        service.call("Lock", QVariant::fromValue(QList<QDBusObjectPath>{
+                                 QDBusObjectPath("/org/freedesktop/secrets/collection/login")}));
+    QVERIFY2(locked.type() == QDBusMessage::ReplyMessage, qPrintable(locked.errorMessage()));
+}
+
 void TestCredentialStoreAbsent::readsAndWritesFailWithReason()
 {
     const CredentialStore store(TestProfile::credentialServiceName());
     const CredentialWrite written = QCoro::waitFor(store.write("k", "v"));
     QVERIFY(!written.ok);
     QVERIFY(!written.error.isEmpty());
-    const CredentialRead read = QCoro::waitFor(store.read("k"));
+    const CredentialRead read = QCoro::waitFor(store.read(ApiService::kTokenKey));
     QVERIFY(!read.ok);
     QVERIFY(!read.value.has_value());
 }
