@@ -7,6 +7,8 @@
 #include <QtConcurrent>
 #include <QtTest>
 #include <csignal>
+#include <cstdio>
+#include <optional>
 #include <sqlite3.h>
 #include <sys/resource.h>
 
@@ -352,8 +354,9 @@ void TestPreferenceStore::killedWriterLosesNoCommit()
         QProcess writer;
         writer.start(QCoreApplication::applicationFilePath(),
                      {QString::fromLatin1(kUpdaterArgument), path()});
-        QVERIFY(writer.waitForStarted());
-        QTest::qWait(int(random.bounded(20, 200)));
+        // Killed at a random moment once it is updating.
+        QVERIFY(writer.waitForReadyRead(60'000));
+        QTest::qWait(int(random.bounded(0, 100)));
         writer.kill();
         QVERIFY(writer.waitForFinished());
         const QList<QByteArray> lines = writer.readAllStandardOutput().trimmed().split('\n');

@@ -53,7 +53,7 @@ QHash<QString, std::function<QString()>> operations()
          }},
         {"addPlaylist",
          [] {
-             return mapText(QCoro::waitFor(ApiService::addPlaylist({{"name", "Home"}})));
+             return mapText(QCoro::waitFor(ApiService::addPlaylist(QJsonObject{{"name", "Home"}})));
          }},
         {"bootstrap", [] { return mapText(QCoro::waitFor(ApiService::bootstrap())); }},
     };
@@ -191,14 +191,13 @@ void TestServiceExchangeSafety::exchanges_data()
 
     const QString failedSignIn =
         R"({"message":")" + QString::fromUtf8(ApiService::kConnectionFailurePrefix);
-    const QString elsewhere = "http://127.0.0.1:{elsewhere}";
+    const QByteArray elsewhere = "http://127.0.0.1:{elsewhere}";
 
     QTest::newRow("redirect to another port")
-        << "fetchChannels" << redirect((elsewhere + kChannels).toUtf8()) << false << "0 entries"
+        << "fetchChannels" << redirect(elsewhere + kChannels) << false << "0 entries"
         << "Fetch channels error: Refused a redirect to another origin" << kToken;
     QTest::newRow("sign-in redirected to another port")
-        << "bootstrap" << redirect((elsewhere + kBootstrap).toUtf8()) << false << failedSignIn << ""
-        << kToken;
+        << "bootstrap" << redirect(elsewhere + kBootstrap) << false << failedSignIn << "" << kToken;
     QTest::newRow("too many redirects")
         << "fetchChannels" << redirect(kChannels) << false << "0 entries"
         << "Fetch channels error: " << kToken;
@@ -272,8 +271,8 @@ void TestServiceExchangeSafety::exchanges()
     QFETCH(QString, console);
     QFETCH(QString, storedToken);
 
-    for (auto &[name, value] : reply.headers)
-        value.replace("{elsewhere}", QByteArray::number(m_elsewhere->port()));
+    for (auto &header : reply.headers)
+        header.second.replace("{elsewhere}", QByteArray::number(m_elsewhere->port()));
     const auto [method, path] = endpoints().value(operation);
     m_service->on(method, path, reply);
     m_elsewhere->on(method, path, answer(signInWithToken(R"("stolen")")));
