@@ -1,6 +1,7 @@
 #include "platform/credential_store.h"
 
 #include <QCoroSignal>
+#include <QDBusInterface>
 #include <qt6keychain/keychain.h>
 
 namespace {
@@ -16,6 +17,16 @@ template<typename Job> Job *startJob(const QString &service, const QString &key)
     return job;
 }
 
+// libsecret answers "not found" for an entry of a locked collection, so a locked keychain
+// would pass for a device that never signed in.
+bool defaultCollectionLocked()
+{
+    QDBusInterface collection(QStringLiteral("org.freedesktop.secrets"),
+                              QStringLiteral("/org/freedesktop/secrets/aliases/default"),
+                              QStringLiteral("org.freedesktop.Secret.Collection"));
+    return collection.isValid() && collection.property("Locked").toBool();
+}
+
 } // namespace
 
 CredentialStore::CredentialStore(QString serviceName) : m_serviceName(std::move(serviceName)) {}
@@ -27,6 +38,8 @@ QCoro::Task<CredentialRead> CredentialStore::read(const QString &key) const
     co_await qCoro(job, &QKeychain::Job::finished);
     if (job->error() == QKeychain::NoError)
         co_return CredentialRead{true, job->textData(), {}};
+    if (job->error() == QKeychain::EntryNotFound && defaultCollectionLocked())
+        co_return CredentialRead{false, std::nullopt, QStringLiteral("The keychain is locked")};
     if (job->error() == QKeychain::EntryNotFound)
         co_return CredentialRead{true, std::nullopt, {}};
     co_return CredentialRead{false, std::nullopt, job->errorString()};

@@ -166,6 +166,9 @@ PreferenceStore::OpenAttempt PreferenceStore::openDatabase(const QString &path, 
     const auto fail = [&](int resultCode, const QString &error) {
         attempt.error = error;
         attempt.damaged = isDamage(resultCode);
+        // Closing would copy the WAL into the file it failed with; leave both as they are.
+        if (db)
+            sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
         sqlite3_close(db);
         return attempt;
     };

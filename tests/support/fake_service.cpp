@@ -123,7 +123,8 @@ void FakeService::writeReply(QTcpSocket *socket, const Reply &reply)
         return;
     }
     if (reply.trickle.count() > 0) {
-        trickle(socket, head(reply) + reply.body, reply.trickle);
+        socket->write(head(reply));
+        trickle(socket, reply.body, reply.trickle);
         return;
     }
     if (reply.cutAfter >= 0) {

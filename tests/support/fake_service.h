@@ -28,7 +28,7 @@ public:
         QList<std::pair<QByteArray, QByteArray>> headers; // further header lines
         // Announce the whole body, send only this many bytes of it, then reset the connection.
         qint64 cutAfter = -1;
-        // Send the reply one byte per interval.
+        // Send the head at once, then the body one byte per interval.
         std::chrono::milliseconds trickle{0};
         // After the head, send body bytes without end until the client goes away.
         bool endless = false;

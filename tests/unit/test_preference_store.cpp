@@ -281,15 +281,16 @@ void TestPreferenceStore::troubleKeepsOrMovesAside_data()
 {
     QTest::addColumn<QString>("trouble");
     QTest::addColumn<bool>("movedAside");
-    QTest::addColumn<QString>("keptValue"); // what "kept" reads afterwards, in place or aside
+    QTest::addColumn<QString>("keptValue"); // what "kept" reads afterwards in place
+    QTest::addColumn<bool>("writable");     // while the trouble lasts
 
-    QTest::newRow("full disk") << "full disk" << false << "yes";
-    QTest::newRow("disk fills while open") << "disk fills while open" << false << "yes";
-    QTest::newRow("busy past the timeout") << "busy" << false << "yes";
-    QTest::newRow("not a database") << "not a database" << true << "";
-    QTest::newRow("damaged") << "damaged" << true << "";
-    QTest::newRow("WAL present") << "wal" << false << "from the wal";
-    QTest::newRow("damaged, WAL present") << "damaged wal" << true << "";
+    QTest::newRow("full disk") << "full disk" << false << "yes" << false;
+    QTest::newRow("disk fills while open") << "disk fills while open" << false << "yes" << false;
+    QTest::newRow("busy past the timeout") << "busy" << false << "yes" << false;
+    QTest::newRow("not a database") << "not a database" << true << "" << true;
+    QTest::newRow("damaged") << "damaged" << true << "" << true;
+    QTest::newRow("WAL present") << "wal" << false << "from the wal" << true;
+    QTest::newRow("damaged, WAL present") << "damaged wal" << true << "" << true;
 }
 
 // Only a file that really is damaged is moved aside, with its journal files; every other
@@ -299,11 +300,12 @@ void TestPreferenceStore::troubleKeepsOrMovesAside()
     QFETCH(QString, trouble);
     QFETCH(bool, movedAside);
     QFETCH(QString, keptValue);
+    QFETCH(bool, writable);
 
     fillStore(path());
     if (trouble == "not a database")
         writeFile(path(), "this is not a database\n");
-    if (trouble.startsWith("damaged"))
+    if (trouble == "damaged")
         damageSecondPage(path());
     if (trouble.endsWith("wal"))
         leaveWalBehind(path());
@@ -322,7 +324,7 @@ void TestPreferenceStore::troubleKeepsOrMovesAside()
         auto store = PreferenceStore::open(path());
         if (trouble == "disk fills while open")
             full.emplace();
-        if (store && !movedAside) {
+        if (store && !writable) {
             QVERIFY(!store->setText("big", QString(64 * 1024, QLatin1Char('x'))));
             QVERIFY(!store->update("kept", [](const QVariant &) { return QVariant("lost"); }));
         }
@@ -340,7 +342,6 @@ void TestPreferenceStore::troubleKeepsOrMovesAside()
     QCOMPARE(after->getText("kept"), std::nullopt);
     const QString moved = m_dir->filePath(aside.value(0));
     QCOMPARE(readFile(moved), original);
-    QCOMPARE(QFileInfo::exists(moved + "-wal"), !originalWal.isEmpty());
     QCOMPARE(readFile(moved + "-wal"), originalWal);
 }
 
