@@ -147,10 +147,13 @@ ChannelList TestPlaylistScreen::catalogue() const
 
 void TestPlaylistScreen::scriptService()
 {
-    FakeService::Reply poster{200, "image/png", png(QColor(200, 80, 40)), {}, false};
+    FakeService::Reply poster = FakeService::json(200, png(QColor(200, 80, 40)));
+    poster.contentType = "image/png";
     m_service->on("GET", "/art/poster.png", poster);
     m_service->on("GET", "/art/news.png", poster);
-    m_service->on("GET", "/art/missing.png", {404, "text/plain", "gone", {}, false});
+    FakeService::Reply gone = FakeService::json(404, "gone");
+    gone.contentType = "text/plain";
+    m_service->on("GET", "/art/missing.png", gone);
     m_service->on(
         "GET", kPlaylistPath + "/movie/11/info",
         FakeService::json(
