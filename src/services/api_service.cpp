@@ -1,6 +1,7 @@
 #include "services/api_service.h"
 
 #include "platform/app_info.h"
+#include "platform/logging_categories.h"
 #include "platform/platform_registry.h"
 #include "services/device_id_service.h"
 #include "services/service_call.h"
