@@ -1,3 +1,4 @@
+#include "app/application_identity.h"
 #include "app/startup.h"
 #include "platform/platform_registry.h"
 #include "register_platform_adapters.h"
@@ -14,10 +15,10 @@ int main(int argc, char *argv[])
     // libmpv renders through OpenGL; the choice must be made before any window exists.
     QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     QGuiApplication application(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("tavrin"));
-    QGuiApplication::setApplicationName(QStringLiteral("tavrin-player"));
-    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavrin Player"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("tavrin-player"));
+    ApplicationIdentity::apply();
+    QGuiApplication::setApplicationDisplayName(
+        QString::fromLatin1(ApplicationIdentity::kDisplayName));
+    QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationIdentity::kDesktopEntry));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrin-player.svg")));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // libmpv refuses to start under a locale whose decimal separator is not a point.

@@ -5,6 +5,7 @@
 #include "platform/logging_categories.h"
 #include "platform/media_engine_library.h"
 #include "services/api_service.h"
+#include "services/background_notification_service.h"
 
 #include <QCoreApplication>
 #include <QQmlEngine>
@@ -27,6 +28,14 @@ void Startup::setUpLocale(QQmlEngine *engine)
     new TranslationInstaller(controller, engine);
 }
 
+QCoro::Task<void> Startup::setUpBackgroundNotifications()
+{
+    const QString problem = co_await BackgroundNotificationService::initialize();
+    if (!problem.isEmpty())
+        qCInfo(lcService).noquote()
+            << QStringLiteral("Background notifications unavailable: ") + problem;
+}
+
 bool Startup::initialiseMediaEngine()
 {
     const QString libraryProblem = MediaEngineLibrary::initialise();
@@ -39,6 +48,8 @@ QCoro::Task<int> Startup::run(QQmlEngine *engine)
 {
     if (!initialiseMediaEngine())
         co_return 1;
+    // Not awaited: the first screen never waits for the desktop's services.
+    QCoro::connect(setUpBackgroundNotifications(), QCoreApplication::instance(), [] {});
     QPointer<QQmlEngine> guard(engine);
     const TavrinApp::EntryScreen entry = co_await resolveEntryScreen();
     if (!guard)

@@ -23,4 +23,8 @@ public:
     // Creates the process-wide locale controller, loads the stored choice and keeps the
     // engine's catalogues in step with it.
     static void setUpLocale(QQmlEngine *engine);
+
+    // The background announcement set-up; a desktop without a notification service or a
+    // scheduler leaves one console line and nothing else.
+    static QCoro::Task<void> setUpBackgroundNotifications();
 };

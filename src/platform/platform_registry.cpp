@@ -23,3 +23,15 @@ void PlatformRegistry::registerCredentialStore(std::unique_ptr<CredentialStore> 
     m_credentials = std::move(adapter);
     m_registered << QStringLiteral("credential store");
 }
+
+void PlatformRegistry::registerNotifications(std::unique_ptr<DesktopNotifications> adapter)
+{
+    m_notifications = std::move(adapter);
+    m_registered << QStringLiteral("desktop notifications");
+}
+
+void PlatformRegistry::registerTaskScheduler(std::unique_ptr<BackgroundTaskScheduler> adapter)
+{
+    m_taskScheduler = std::move(adapter);
+    m_registered << QStringLiteral("background task scheduler");
+}
