@@ -6,9 +6,10 @@ set(CPACK_PACKAGE_VENDOR "Tavrin")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "IPTV player for live TV, movies and series")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Tavrin Player signs the device in to the Tavrin service, which holds the user's playlists
-(M3U links or Xtream Codes servers), and plays their live channels, movies and series full
-screen, with zapping, a programme guide and automatic recovery from stream failures.")
+    "Tavrin Player signs the device in to the Tavrin service, which holds the
+user's playlists (M3U links or Xtream Codes servers), and plays their live
+channels, movies and series full screen, with zapping, a programme guide and
+automatic recovery from stream failures.")
 set(CPACK_PACKAGE_CONTACT "Tavrin Player maintainers <maintainers@tavrin.invalid>")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
