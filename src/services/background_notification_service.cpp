@@ -1,6 +1,7 @@
 #include "services/background_notification_service.h"
 
 #include "core/localization/locale_repository.h"
+#include "platform/logging_categories.h"
 #include "platform/platform_registry.h"
 #include "services/announcement_impressions.h"
 #include "services/api_service.h"
@@ -48,9 +49,9 @@ QCoro::Task<void> BackgroundNotificationService::setEnabled(bool value)
         preferences->setBool(QString::fromLatin1(kEnabledKey), value);
     const QString problem = value ? co_await registerPeriodicTask() : co_await cancelPeriodicTask();
     if (!problem.isEmpty())
-        qInfo().noquote() << (value ? QStringLiteral("Register background task error: ")
-                                    : QStringLiteral("Cancel background task error: ")) +
-                                 problem;
+        qCInfo(lcService).noquote() << (value ? QStringLiteral("Register background task error: ")
+                                              : QStringLiteral("Cancel background task error: ")) +
+                                           problem;
 }
 
 QCoro::Task<QString> BackgroundNotificationService::registerPeriodicTask()
