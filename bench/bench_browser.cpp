@@ -2,7 +2,6 @@
 #include "event_loop_stall_probe.h"
 #include "screens/playlist_screen_state.h"
 #include "services/api_service.h"
-#include "services/service_call.h"
 #include "support/test_profile.h"
 
 #include <QCoreApplication>
@@ -52,13 +51,13 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
-ChannelList channelsOf(int entries)
+ChannelSelection channelsOf(int entries)
 {
-    ServiceReply reply;
-    reply.status = 200;
-    reply.body = ChannelReplyGenerator::generate(entries);
-    reply.contentType = "application/json";
-    return ApiService::readChannels(ServiceCall::decodeObject(reply)).entries;
+    const std::optional<SharedCatalog> catalog =
+        ApiService::readChannels(ChannelReplyGenerator::generate(entries), "application/json");
+    if (!catalog)
+        qFatal("generated reply was not accepted");
+    return ChannelSelection(*catalog);
 }
 
 // The category names of the tab, largest first, so the choices include the heavy ones.
@@ -95,7 +94,7 @@ struct IndexBuild
 
 // setChannels until the indexes are shown, with the event loop running meanwhile, and the
 // longest the loop stalled.
-IndexBuild buildIndexes(PlaylistScreenState &state, const ChannelList &channels)
+IndexBuild buildIndexes(PlaylistScreenState &state, const ChannelSelection &channels)
 {
     EventLoopStallProbe probe;
     QElapsedTimer build;
@@ -111,7 +110,7 @@ IndexBuild buildIndexes(PlaylistScreenState &state, const ChannelList &channels)
 
 QString runSize(int entries)
 {
-    const ChannelList channels = channelsOf(entries);
+    const ChannelSelection channels = channelsOf(entries);
     PlaylistScreenState state;
     state.setPlaylistId(1);
     state.setContentType(QStringLiteral("live"));

@@ -1,8 +1,7 @@
 #include "channel_reply_generator.h"
 #include "event_loop_stall_probe.h"
 #include "services/api_service.h"
-#include "services/channel_counts.h"
-#include "services/service_call.h"
+#include "services/channel_catalog.h"
 #include "support/fake_service.h"
 #include "support/test_profile.h"
 
@@ -17,12 +16,9 @@
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
-
-#ifdef TAVRIN_HAVE_SIMDJSON
 #include <simdjson.h>
-#endif
 
-// The ingest path of a channels reply: bytes → entries → the dashboard's three counts, against
+// The ingest path of a channels reply: bytes → catalogue → the dashboard's three counts, against
 // QJsonDocument::fromJson alone on the same bytes. Prints one JSON line.
 
 namespace {
@@ -48,19 +44,13 @@ double medianMs(int runs, const std::function<void()> &work)
     return times.at(times.size() / 2);
 }
 
-ChannelCounts ingest(const QByteArray &bytes, ChannelList *keep = nullptr)
+SharedCatalog ingest(const QByteArray &bytes)
 {
-    ServiceReply reply;
-    reply.status = 200;
-    reply.body = bytes;
-    reply.contentType = "application/json";
-    const QJsonObject object = ServiceCall::decodeObject(reply);
-    if (!ServiceCall::succeeded(object))
+    const std::optional<SharedCatalog> catalog =
+        ApiService::readChannels(bytes, "application/json");
+    if (!catalog)
         qFatal("generated reply was not accepted");
-    ChannelCatalog catalog = ApiService::readChannels(object);
-    if (keep)
-        *keep = std::move(catalog.entries);
-    return catalog.counts;
+    return *catalog;
 }
 
 size_t heapInUse()
@@ -69,11 +59,16 @@ size_t heapInUse()
     return mallinfo2().uordblks;
 }
 
+// The catalogue keeps the reply's text, so the reply is received into the measured heap as the
+// client receives it, and only the catalogue holds it afterwards.
 double bytesHeldPerEntry(const QByteArray &bytes, int entries)
 {
     const size_t before = heapInUse();
-    ChannelList held;
-    ingest(bytes, &held);
+    SharedCatalog held;
+    {
+        QByteArray received(bytes.constData(), bytes.size());
+        held = ingest(received);
+    }
     const size_t after = heapInUse();
     return double(after - before) / entries;
 }
@@ -98,73 +93,20 @@ double longestStallMs(const QByteArray &bytes)
     profile.pointAt(service->baseUrl());
     EventLoopStallProbe probe;
     probe.start();
-    const ChannelList channels = QCoro::waitFor(ApiService::fetchChannels(1)).entries;
+    const SharedCatalog channels = QCoro::waitFor(ApiService::fetchChannels(1));
     probe.stop();
     onServerThread([&] { service.reset(); });
     serverThread.quit();
     serverThread.wait();
-    if (channels.isEmpty())
+    if (channels->isEmpty())
         qFatal("fetchChannels returned nothing");
     return probe.longestMs();
 }
 
-#ifdef TAVRIN_HAVE_SIMDJSON
-QJsonValue toJsonValue(simdjson::dom::element element)
-{
-    switch (element.type()) {
-    case simdjson::dom::element_type::ARRAY: {
-        QJsonArray array;
-        for (simdjson::dom::element item : element.get_array())
-            array.append(toJsonValue(item));
-        return array;
-    }
-    case simdjson::dom::element_type::OBJECT: {
-        QJsonObject object;
-        for (simdjson::dom::key_value_pair field : element.get_object())
-            object.insert(QString::fromUtf8(field.key.data(), qsizetype(field.key.size())),
-                          toJsonValue(field.value));
-        return object;
-    }
-    case simdjson::dom::element_type::INT64:
-        return qint64(element.get_int64());
-    case simdjson::dom::element_type::UINT64:
-        return double(element.get_uint64());
-    case simdjson::dom::element_type::DOUBLE:
-        return element.get_double().value();
-    case simdjson::dom::element_type::STRING: {
-        const std::string_view text = element.get_string();
-        return QString::fromUtf8(text.data(), qsizetype(text.size()));
-    }
-    case simdjson::dom::element_type::BOOL:
-        return element.get_bool().value();
-    case simdjson::dom::element_type::NULL_VALUE:
-        return QJsonValue(QJsonValue::Null);
-    }
-    return {};
-}
-
-// The same ingest with simdjson doing the parse; the entries still become QJsonObjects,
-// because every screen passes them on as such.
-ChannelCounts ingestWithSimdjson(simdjson::dom::parser &parser,
-                                 const simdjson::padded_string &bytes)
-{
-    const simdjson::dom::element root = parser.parse(bytes);
-    ChannelCatalog catalog;
-    const simdjson::dom::array list = root["channels"].get_array();
-    catalog.entries.reserve(qsizetype(list.size()));
-    for (simdjson::dom::element item : list) {
-        ChannelEntry entry = toJsonValue(item).toObject();
-        catalog.counts.add(entry);
-        catalog.entries << std::move(entry);
-    }
-    return catalog.counts;
-}
-#endif
-
 QJsonObject measure(const Size &size)
 {
     const QByteArray bytes = ChannelReplyGenerator::generate(size.entries);
-    const ChannelCounts counts = ingest(bytes);
+    const ChannelCounts counts = ingest(bytes)->counts();
     const double parseMs = medianMs(size.runs, [&] { QJsonDocument::fromJson(bytes); });
     const double ingestMs = medianMs(size.runs, [&] { ingest(bytes); });
     QJsonObject result{{"entries", size.entries},
@@ -175,15 +117,10 @@ QJsonObject measure(const Size &size)
                        {"ingest_over_fromjson", ingestMs / parseMs},
                        {"held_bytes_per_entry", bytesHeldPerEntry(bytes, size.entries)},
                        {"ui_longest_stall_ms", longestStallMs(bytes)}};
-#ifdef TAVRIN_HAVE_SIMDJSON
     const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
     simdjson::dom::parser parser;
     const double simdParseMs = medianMs(size.runs, [&] { (void)parser.parse(padded); });
-    const double simdIngestMs = medianMs(size.runs, [&] { ingestWithSimdjson(parser, padded); });
-    result.insert("simdjson_parse_ms", simdParseMs);
-    result.insert("simdjson_ingest_ms", simdIngestMs);
-    result.insert("simdjson_ingest_over_ingest", simdIngestMs / ingestMs);
-#endif
+    result.insert("simdjson_dom_parse_ms", simdParseMs);
     return result;
 }
 

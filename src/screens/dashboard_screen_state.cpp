@@ -1,6 +1,7 @@
 #include "screens/dashboard_screen_state.h"
 
 #include "core/localization/locale_controller.h"
+#include "screens/tab_index_cache.h"
 #include "services/announcement_impressions.h"
 #include "services/api_service.h"
 #include "services/content_prefs_service.h"
@@ -281,13 +282,15 @@ bool DashboardScreenState::containsPlaylist(qint64 playlistId) const
         [&](const PlaylistRecord &playlist) { return idOf(playlist) == playlistId; });
 }
 
-void DashboardScreenState::showChannels(ChannelCatalog catalog, ChannelList favorites)
+void DashboardScreenState::showChannels(const SharedCatalog &catalog, ChannelList favorites)
 {
-    m_channels = std::move(catalog.entries);
+    m_channels = ChannelSelection(catalog);
+    // The browser's indexes get built while the user looks at the tiles.
+    TabIndexCache::prepare(catalog);
     m_favorites = std::move(favorites);
-    m_liveCount = catalog.counts.live;
-    m_movieCount = catalog.counts.movie;
-    m_seriesCount = catalog.counts.series;
+    m_liveCount = catalog->counts().live;
+    m_movieCount = catalog->counts().movie;
+    m_seriesCount = catalog->counts().series;
     emit countsChanged();
     emit tilesChanged();
 }
@@ -330,10 +333,10 @@ QCoro::Task<void> DashboardScreenState::loadPlaylistDetails(qint64 playlistId, b
     const quint64 generation = ++m_detailsGeneration;
     if (!silent)
         setLoading(true);
-    ChannelCatalog catalog = co_await ApiService::fetchChannels(playlistId);
+    const SharedCatalog catalog = co_await ApiService::fetchChannels(playlistId);
     if (!self || generation != m_detailsGeneration)
         co_return;
-    showChannels(std::move(catalog), FavoritesService::getFavorites(playlistId));
+    showChannels(catalog, FavoritesService::getFavorites(playlistId));
     setLoading(false);
 }
 
@@ -353,7 +356,7 @@ QCoro::Task<void> DashboardScreenState::refreshPlaylists()
     }
     ++m_detailsGeneration;
     setActivePlaylist(std::nullopt, std::nullopt);
-    showChannels({}, {});
+    showChannels(ChannelCatalog::empty(), {});
 }
 
 QCoro::Task<void> DashboardScreenState::checkAnnouncement()

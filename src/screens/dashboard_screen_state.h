@@ -3,6 +3,7 @@
 #include "services/announcement_record.h"
 #include "services/channel_catalog.h"
 #include "services/channel_entry.h"
+#include "services/channel_selection.h"
 #include "services/playlist_record.h"
 
 #include <QCoroTask>
@@ -76,7 +77,7 @@ public:
     qreal tileWidth() const;
     qreal tileHeight() const;
 
-    const ChannelList &channels() const { return m_channels; }
+    const ChannelSelection &channels() const { return m_channels; }
     const ChannelList &favorites() const { return m_favorites; }
     const QJsonObject &device() const { return m_device; }
     // The tile kinds shown under the content filter, in order.
@@ -122,7 +123,7 @@ private:
     void setActivePlaylist(std::optional<qint64> id, std::optional<QString> name);
     void activateFirstPlaylist();
     bool containsPlaylist(qint64 playlistId) const;
-    void showChannels(ChannelCatalog catalog, ChannelList favorites);
+    void showChannels(const SharedCatalog &catalog, ChannelList favorites);
     QVariant activePlaylistIdArgument() const;
     QString activePlaylistNameArgument() const;
     static QString interfaceLanguage();
@@ -132,7 +133,8 @@ private:
     PlaylistList m_playlists;
     std::optional<qint64> m_activePlaylistId;
     std::optional<QString> m_activePlaylistName;
-    ChannelList m_channels;
+    // The active playlist's catalogue, handed to the pages it opens as it is.
+    ChannelSelection m_channels;
     int m_liveCount = 0;
     int m_movieCount = 0;
     int m_seriesCount = 0;

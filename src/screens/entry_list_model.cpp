@@ -26,30 +26,32 @@ QVariant EntryListModel::data(const QModelIndex &index, int role) const
     if (!index.isValid() || index.row() >= m_rows.size())
         return {};
     const int row = index.row();
-    const ChannelEntry &entry = m_source.at(m_rows.at(row));
+    const ChannelCatalog &catalog = *m_source;
+    const qsizetype position = m_rows.at(row);
+    using Field = ChannelCatalog::Field;
     switch (role) {
     case NameRole:
-        return isGroup() ? m_groupNames.at(row) : fieldText(entry, QLatin1String("name"));
+        return isGroup() ? m_groupNames.at(row) : catalog.text(position, Field::Name);
     case LogoRole:
-        return fieldText(entry, QLatin1String("logo"));
+        return catalog.text(position, Field::Logo);
     case CategoryRole:
-        return fieldText(entry, QLatin1String("category"));
+        return catalog.text(position, Field::Category);
     case UrlRole:
-        return fieldText(entry, QLatin1String("url"));
+        return catalog.text(position, Field::Url);
     case FavoriteRole:
-        return m_favoriteUrls.contains(fieldText(entry, QLatin1String("url")));
+        return m_favoriteUrls.contains(catalog.text(position, Field::Url));
     case EpisodeCountRole:
         return m_episodeCounts.value(row);
     case EpisodeNumberRole: {
-        const QString number = fieldText(entry, QLatin1String("episodeNum"));
+        const QString number = fieldText(catalog.entry(position), QLatin1String("episodeNum"));
         return number.isEmpty() ? QString::number(row + 1) : number;
     }
     case SeasonRole:
-        return SeriesGrouping::seasonLabel(entry);
+        return SeriesGrouping::seasonLabel(catalog.entry(position));
     case ProgressRole:
         return m_progress.value(row);
     case ContentTypeRole:
-        return fieldText(entry, QLatin1String("contentType"));
+        return catalog.contentType(position);
     default:
         return {};
     }
@@ -69,7 +71,7 @@ QHash<int, QByteArray> EntryListModel::roleNames() const
             {ContentTypeRole, "contentType"}};
 }
 
-void EntryListModel::replace(ChannelList source, QList<qsizetype> rows, QStringList groupNames,
+void EntryListModel::replace(SharedCatalog source, QList<qsizetype> rows, QStringList groupNames,
                              QList<int> counts, QList<double> progress)
 {
     const int before = count();
@@ -84,7 +86,7 @@ void EntryListModel::replace(ChannelList source, QList<qsizetype> rows, QStringL
         emit countChanged();
 }
 
-void EntryListModel::show(ChannelList source, QList<qsizetype> rows)
+void EntryListModel::show(SharedCatalog source, QList<qsizetype> rows)
 {
     replace(std::move(source), std::move(rows), {}, {}, {});
 }
@@ -92,10 +94,10 @@ void EntryListModel::show(ChannelList source, QList<qsizetype> rows)
 void EntryListModel::showAll(ChannelList entries)
 {
     const qsizetype count = entries.size();
-    replace(std::move(entries), everyRow(count), {}, {}, {});
+    replace(ChannelCatalog::fromEntries(entries), everyRow(count), {}, {}, {});
 }
 
-void EntryListModel::showGroups(ChannelList source, QList<qsizetype> firstEpisodes,
+void EntryListModel::showGroups(SharedCatalog source, QList<qsizetype> firstEpisodes,
                                 QStringList names, QList<int> counts)
 {
     replace(std::move(source), std::move(firstEpisodes), std::move(names), std::move(counts), {});
@@ -104,12 +106,12 @@ void EntryListModel::showGroups(ChannelList source, QList<qsizetype> firstEpisod
 void EntryListModel::showWithProgress(ChannelList entries, QList<double> progress)
 {
     const qsizetype count = entries.size();
-    replace(std::move(entries), everyRow(count), {}, {}, std::move(progress));
+    replace(ChannelCatalog::fromEntries(entries), everyRow(count), {}, {}, std::move(progress));
 }
 
 void EntryListModel::clear()
 {
-    replace({}, {}, {}, {}, {});
+    replace(ChannelCatalog::empty(), {}, {}, {}, {});
 }
 
 void EntryListModel::setFavoriteUrls(const QSet<QString> &urls)
@@ -123,5 +125,5 @@ ChannelEntry EntryListModel::entryAt(int row) const
 {
     if (row < 0 || row >= m_rows.size())
         return {};
-    return m_source.at(m_rows.at(row));
+    return m_source->entry(m_rows.at(row));
 }

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "services/channel_catalog.h"
 #include "services/channel_entry.h"
 
 #include <QAbstractListModel>
 #include <QSet>
 #include <QtQml/qqmlregistration.h>
 
-// The rows of one list or grid of the browser: positions into a list of entries (shared, not
+// The rows of one list or grid of the browser: positions into a catalogue (shared, not
 // copied), optionally as series groups (name and number of episodes per row) or with a watch
 // progress per row. Delegates are created only for rows in view, so a list of any length costs
 // what is visible.
@@ -39,9 +40,9 @@ public:
     QVariant data(const QModelIndex &index, int role) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void show(ChannelList source, QList<qsizetype> rows);
+    void show(SharedCatalog source, QList<qsizetype> rows);
     void showAll(ChannelList entries);
-    void showGroups(ChannelList source, QList<qsizetype> firstEpisodes, QStringList names,
+    void showGroups(SharedCatalog source, QList<qsizetype> firstEpisodes, QStringList names,
                     QList<int> counts);
     void showWithProgress(ChannelList entries, QList<double> progress);
     void clear();
@@ -51,17 +52,17 @@ public:
     ChannelEntry entryAt(int row) const;
     bool isGroup() const { return !m_groupNames.isEmpty(); }
     QString groupName(int row) const { return m_groupNames.value(row); }
-    const ChannelList &source() const { return m_source; }
+    const SharedCatalog &source() const { return m_source; }
     const QList<qsizetype> &rows() const { return m_rows; }
 
 signals:
     void countChanged();
 
 private:
-    void replace(ChannelList source, QList<qsizetype> rows, QStringList groupNames,
+    void replace(SharedCatalog source, QList<qsizetype> rows, QStringList groupNames,
                  QList<int> counts, QList<double> progress);
 
-    ChannelList m_source;
+    SharedCatalog m_source = ChannelCatalog::empty();
     QList<qsizetype> m_rows;
     QStringList m_groupNames;
     QList<int> m_episodeCounts;

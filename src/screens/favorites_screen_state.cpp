@@ -22,7 +22,7 @@ void FavoritesScreenState::setPlaylistName(const QString &name)
     emit inputsChanged();
 }
 
-void FavoritesScreenState::setChannelsValue(const QVariant &channels)
+void FavoritesScreenState::setChannels(const ChannelSelection &channels)
 {
     m_channels = channels;
     emit inputsChanged();
@@ -45,6 +45,6 @@ void FavoritesScreenState::open(int row)
         {{QStringLiteral("playlistId"), m_playlistId},
          {QStringLiteral("playlistName"), m_playlistName},
          {QStringLiteral("contentType"), type.isEmpty() ? QStringLiteral("live") : type},
-         {QStringLiteral("channels"), m_channels},
+         {QStringLiteral("channels"), QVariant::fromValue(m_channels)},
          {QStringLiteral("initialItem"), QVariant(favorite)}});
 }

@@ -2,6 +2,7 @@
 
 #include "screens/entry_list_model.h"
 #include "services/channel_entry.h"
+#include "services/channel_selection.h"
 
 #include <QObject>
 #include <QVariantMap>
@@ -16,7 +17,7 @@ class FavoritesScreenState : public QObject
     Q_PROPERTY(QVariant favorites READ favoritesValue WRITE setFavoritesValue NOTIFY inputsChanged)
     Q_PROPERTY(QVariant playlistId READ playlistId WRITE setPlaylistId NOTIFY inputsChanged)
     Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY inputsChanged)
-    Q_PROPERTY(QVariant channels READ channelsValue WRITE setChannelsValue NOTIFY inputsChanged)
+    Q_PROPERTY(ChannelSelection channels READ channels WRITE setChannels NOTIFY inputsChanged)
     Q_PROPERTY(EntryListModel *model READ model CONSTANT)
     Q_PROPERTY(bool canOpen READ canOpen NOTIFY inputsChanged)
 
@@ -29,8 +30,8 @@ public:
     void setPlaylistId(const QVariant &id);
     QString playlistName() const { return m_playlistName; }
     void setPlaylistName(const QString &name);
-    QVariant channelsValue() const { return m_channels; }
-    void setChannelsValue(const QVariant &channels);
+    const ChannelSelection &channels() const { return m_channels; }
+    void setChannels(const ChannelSelection &channels);
     EntryListModel *model() { return &m_model; }
     // Without an active playlist the rows do not react.
     bool canOpen() const;
@@ -46,6 +47,6 @@ private:
     ChannelList m_favorites;
     QVariant m_playlistId;
     QString m_playlistName;
-    QVariant m_channels; // handed on unchanged
+    ChannelSelection m_channels; // handed on unchanged
     EntryListModel m_model;
 };

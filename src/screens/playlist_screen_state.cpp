@@ -12,10 +12,10 @@
 #include <QJsonArray>
 #include <QPointer>
 #include <QTimer>
-#include <QtConcurrent/QtConcurrentRun>
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <string_view>
 
 namespace {
 
@@ -43,33 +43,23 @@ QString urlOf(const ChannelEntry &entry)
     return fieldText(entry, QLatin1String("url"));
 }
 
+// The first entry of `list` with this stream address, or -1.
+int indexOfUrl(const ChannelSelection &list, const QString &url)
+{
+    const QByteArray wanted = url.toUtf8();
+    const std::string_view target(wanted.constData(), size_t(wanted.size()));
+    for (int index = 0; index < list.count(); ++index) {
+        const QByteArrayView address =
+            list.catalog()->utf8(list.positionAt(index), ChannelCatalog::Field::Url);
+        if (std::string_view(address.data(), size_t(address.size())) == target)
+            return index;
+    }
+    return -1;
+}
+
 bool hasText(const QJsonValue &value)
 {
     return !textOf(value).isEmpty();
-}
-
-// The indexes of the content tabs over one channel list. Touches nothing but its argument, so
-// that it can run on a worker.
-PlaylistScreenState::TabIndexes indexTabs(const ChannelList &channels)
-{
-    QList<qsizetype> members[3];
-    for (qsizetype position = 0; position < channels.size(); ++position) {
-        const qsizetype tab =
-            kContentTabs.indexOf(fieldText(channels.at(position), QLatin1String("contentType")));
-        if (tab >= 0)
-            members[tab] << position;
-    }
-    PlaylistScreenState::TabIndexes indexes;
-    for (qsizetype tab = 0; tab < kContentTabs.size(); ++tab)
-        indexes.emplace(kContentTabs.at(tab),
-                        TabIndex(channels, members[tab], kContentTabs.at(tab) == kSeries));
-    return indexes;
-}
-
-// Shared rather than copied on the way back: an awaited result is handed over by value.
-std::shared_ptr<PlaylistScreenState::TabIndexes> indexTabsShared(const ChannelList &channels)
-{
-    return std::make_shared<PlaylistScreenState::TabIndexes>(indexTabs(channels));
 }
 
 } // namespace
@@ -94,42 +84,31 @@ void PlaylistScreenState::setContentType(const QString &type)
     emit inputsChanged();
 }
 
-QVariant PlaylistScreenState::channelsValue() const
+void PlaylistScreenState::setChannels(const ChannelSelection &channels)
 {
-    return QVariant::fromValue(m_channels);
-}
-
-void PlaylistScreenState::setChannelsValue(const QVariant &channels)
-{
-    setChannels(EntryValues::toChannelList(channels));
-}
-
-void PlaylistScreenState::setChannels(ChannelList channels)
-{
-    m_channels = std::move(channels);
+    m_channels = channels;
     const quint64 generation = ++m_indexGeneration;
     emit inputsChanged();
-    if (m_channels.size() < kWorkerIndexEntries)
-        return showIndexes(indexTabs(m_channels));
-    m_tabIndexes.clear();
+    QFuture<TabIndexCache::SharedIndexes> indexes = TabIndexCache::indexesOf(m_channels);
+    if (indexes.isFinished())
+        return showIndexes(indexes.result());
+    m_tabIndexes.reset();
     m_indexing = true;
     refreshBody();
-    indexOnWorker(m_channels, generation);
+    awaitIndexes(std::move(indexes), generation);
 }
 
-QCoro::Task<void> PlaylistScreenState::indexOnWorker(ChannelList channels, quint64 generation)
+QCoro::Task<void> PlaylistScreenState::awaitIndexes(QFuture<TabIndexCache::SharedIndexes> indexes,
+                                                    quint64 generation)
 {
     QPointer<PlaylistScreenState> self(this);
-    // A function and its argument rather than a capturing lambda: GCC 12 destroys a lambda
-    // temporary inside a co_await expression twice.
-    const std::shared_ptr<TabIndexes> indexes =
-        co_await QtConcurrent::run(&indexTabsShared, channels);
+    const TabIndexCache::SharedIndexes ready = co_await indexes;
     if (!self || generation != m_indexGeneration)
         co_return;
-    showIndexes(std::move(*indexes));
+    showIndexes(ready);
 }
 
-void PlaylistScreenState::showIndexes(TabIndexes indexes)
+void PlaylistScreenState::showIndexes(TabIndexCache::SharedIndexes indexes)
 {
     m_tabIndexes = std::move(indexes);
     m_indexing = false;
@@ -160,8 +139,10 @@ const TabIndex &PlaylistScreenState::activeIndex() const
 {
     if (m_activeTab == kFav)
         return m_favoritesIndex;
-    const auto found = m_tabIndexes.find(m_activeTab);
-    return found == m_tabIndexes.end() ? m_emptyIndex : found->second;
+    if (!m_tabIndexes)
+        return m_emptyIndex;
+    const auto found = m_tabIndexes->find(m_activeTab);
+    return found == m_tabIndexes->end() ? m_emptyIndex : found->second;
 }
 
 ChannelList PlaylistScreenState::entriesAt(const TabIndex &index,
@@ -170,7 +151,7 @@ ChannelList PlaylistScreenState::entriesAt(const TabIndex &index,
     ChannelList entries;
     entries.reserve(positions.size());
     for (qsizetype position : positions)
-        entries << index.source().at(position);
+        entries << index.source()->entry(position);
     return entries;
 }
 
@@ -223,17 +204,23 @@ ChannelList PlaylistScreenState::favoritesForActiveTab() const
 
 ChannelList PlaylistScreenState::getCurrentVisibleList() const
 {
+    return currentVisibleSelection().toList();
+}
+
+ChannelSelection PlaylistScreenState::currentVisibleSelection() const
+{
+    const TabIndex &index = activeIndex();
     if (m_navLevel == kItems && !m_selectedCategory.isEmpty()) {
         if (m_selectedCategory == QLatin1String(kFavorites))
-            return favoritesForActiveTab();
+            return ChannelSelection::fromEntries(favoritesForActiveTab());
         if (m_selectedCategory != QLatin1String(kAll) &&
             m_selectedCategory != QLatin1String(kContinue))
-            return entriesAt(activeIndex(),
-                             activeIndex().entriesIn(m_selectedCategory, sortView()));
+            return ChannelSelection(index.source(),
+                                    index.entriesIn(m_selectedCategory, sortView()));
     }
     if (m_navLevel == kEpisodes && m_selectedSeries)
-        return seasonEpisodes();
-    return getActiveTabChannels();
+        return ChannelSelection::fromEntries(seasonEpisodes());
+    return ChannelSelection(index.source(), index.entries(sortView()));
 }
 
 QString PlaylistScreenState::categoryDisplayName(const QString &category) const
@@ -301,7 +288,7 @@ void PlaylistScreenState::applyFavorites(ChannelList favorites)
         m_favoriteUrls.insert(urlOf(favorite));
     QList<qsizetype> everyFavorite(m_favorites.size());
     std::iota(everyFavorite.begin(), everyFavorite.end(), 0);
-    m_favoritesIndex = TabIndex(m_favorites, everyFavorite, false);
+    m_favoritesIndex = TabIndex(ChannelCatalog::fromEntries(m_favorites), everyFavorite, false);
     m_itemsModel.setFavoriteUrls(m_favoriteUrls);
     refreshBody();
 }
@@ -484,8 +471,8 @@ void PlaylistScreenState::showContinueWatching()
 
 void PlaylistScreenState::showFavoritesPanel()
 {
-    ChannelList favorites = favoritesForActiveTab();
-    QList<qsizetype> rows(favorites.size());
+    const SharedCatalog favorites = ChannelCatalog::fromEntries(favoritesForActiveTab());
+    QList<qsizetype> rows(favorites->size());
     std::iota(rows.begin(), rows.end(), 0);
     m_groupedRows.clear();
     if (m_activeTab == kSeries) {
@@ -495,7 +482,7 @@ void PlaylistScreenState::showFavoritesPanel()
     } else {
         m_itemsView = QString::fromLatin1(m_activeTab == kMovie ? kMovieGrid : kChannelList);
     }
-    m_itemsModel.show(std::move(favorites), std::move(rows));
+    m_itemsModel.show(favorites, std::move(rows));
 }
 
 void PlaylistScreenState::showEpisodes()
@@ -551,7 +538,7 @@ ChannelEntry PlaylistScreenState::groupRecordAt(int row) const
     const qsizetype firstPosition = m_itemsModel.rows().at(row);
     QJsonArray episodes;
     for (qsizetype position : activeIndex().episodesOf(m_groupedRows, firstPosition)) {
-        const ChannelEntry &entry = m_itemsModel.source().at(position);
+        const ChannelEntry entry = m_itemsModel.source()->entry(position);
         episodes.append(SeriesGrouping::groupedEpisode(
             entry,
             SeriesGrouping::splitEpisodeName(fieldText(entry, QLatin1String("name"))).label));
@@ -598,6 +585,18 @@ void PlaylistScreenState::playerClosed()
     loadFavoritesData();
 }
 
+ChannelSelection PlaylistScreenState::playableSiblings(const ChannelSelection &list) const
+{
+    QList<qsizetype> playable;
+    const ChannelCatalog &catalog = *list.catalog();
+    for (int index = 0; index < list.count(); ++index) {
+        const qsizetype position = list.positionAt(index);
+        if (catalog.hasUrl(position))
+            playable << position;
+    }
+    return ChannelSelection(list.catalog(), std::move(playable));
+}
+
 void PlaylistScreenState::playChannel(const ChannelEntry &entry,
                                       const std::optional<ChannelList> &siblingList)
 {
@@ -605,13 +604,9 @@ void PlaylistScreenState::playChannel(const ChannelEntry &entry,
     // Nothing to play: an entry without a stream address opens no player.
     if (url.isEmpty())
         return;
-    ChannelList siblings;
-    for (const ChannelEntry &sibling : siblingList ? *siblingList : getCurrentVisibleList())
-        if (!urlOf(sibling).isEmpty())
-            siblings << sibling;
-    const auto found =
-        std::find_if(siblings.cbegin(), siblings.cend(),
-                     [&](const ChannelEntry &sibling) { return urlOf(sibling) == url; });
+    const ChannelSelection siblings = playableSiblings(
+        siblingList ? ChannelSelection::fromEntries(*siblingList) : currentVisibleSelection());
+    const int found = indexOfUrl(siblings, url);
     const QString type = fieldText(entry, QLatin1String("contentType"));
     const QString logo = fieldText(entry, QLatin1String("logo"));
     emit playerRequested({{QStringLiteral("name"), fieldText(entry, QLatin1String("name"))},
@@ -619,8 +614,7 @@ void PlaylistScreenState::playChannel(const ChannelEntry &entry,
                           {QStringLiteral("playlistId"), m_playlistId},
                           {QStringLiteral("contentType"), type.isEmpty() ? m_activeTab : type},
                           {QStringLiteral("channels"), QVariant::fromValue(siblings)},
-                          {QStringLiteral("initialIndex"),
-                           found == siblings.cend() ? 0 : int(found - siblings.cbegin())},
+                          {QStringLiteral("initialIndex"), std::max(found, 0)},
                           {QStringLiteral("logo"),
                            entry.contains(QLatin1String("logo")) ? QVariant(logo) : QVariant()}});
 }

@@ -3,7 +3,9 @@
 #include "screens/category_list_model.h"
 #include "screens/entry_list_model.h"
 #include "screens/tab_index.h"
+#include "screens/tab_index_cache.h"
 #include "services/channel_entry.h"
+#include "services/channel_selection.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -24,7 +26,7 @@ class PlaylistScreenState : public QObject
     Q_PROPERTY(QVariant playlistId READ playlistIdValue WRITE setPlaylistId NOTIFY inputsChanged)
     Q_PROPERTY(QString playlistName READ playlistName WRITE setPlaylistName NOTIFY inputsChanged)
     Q_PROPERTY(QString contentType READ contentType WRITE setContentType NOTIFY inputsChanged)
-    Q_PROPERTY(QVariant channels READ channelsValue WRITE setChannelsValue NOTIFY inputsChanged)
+    Q_PROPERTY(ChannelSelection channels READ channels WRITE setChannels NOTIFY inputsChanged)
     Q_PROPERTY(
         QVariant initialItem READ initialItemValue WRITE setInitialItemValue NOTIFY inputsChanged)
 
@@ -68,9 +70,7 @@ public:
 
     // Channel lists at least this long are indexed on a worker thread while the page shows
     // that it is loading; shorter ones take less than a frame and are indexed at once.
-    static constexpr qsizetype kWorkerIndexEntries = 4000;
-
-    using TabIndexes = std::map<QString, TabIndex>;
+    static constexpr qsizetype kWorkerIndexEntries = TabIndexCache::kWorkerIndexEntries;
 
     explicit PlaylistScreenState(QObject *parent = nullptr);
 
@@ -80,12 +80,10 @@ public:
     void setPlaylistName(const QString &name);
     QString contentType() const { return m_contentType; }
     void setContentType(const QString &type);
-    QVariant channelsValue() const;
-    // Takes the entries as the dashboard hands them over (a list of entries, or a list of
-    // maps from QML) and indexes them.
-    void setChannelsValue(const QVariant &channels);
-    // A newer list replaces one still being indexed: only the newest list is shown.
-    void setChannels(ChannelList channels);
+    const ChannelSelection &channels() const { return m_channels; }
+    // Takes the catalogue as the dashboard hands it over and indexes it. A newer one replaces
+    // one still being indexed: only the newest is shown.
+    void setChannels(const ChannelSelection &channels);
     QVariant initialItemValue() const;
     void setInitialItemValue(const QVariant &item);
 
@@ -124,6 +122,8 @@ public:
     ChannelList getActiveTabChannels() const;
     ChannelList favoritesForActiveTab() const;
     ChannelList getCurrentVisibleList() const;
+    // The same list as positions in its catalogue, as the player takes it.
+    ChannelSelection currentVisibleSelection() const;
     QString categoryDisplayName(const QString &category) const;
     QList<PinnedCategorySpec> pinnedCategorySpecs() const;
     bool isFavorite(const QString &url) const { return m_favoriteUrls.contains(url); }
@@ -171,12 +171,14 @@ signals:
     void messageRequested(const QString &text);
 
 private:
-    QCoro::Task<void> indexOnWorker(ChannelList channels, quint64 generation);
-    void showIndexes(TabIndexes indexes);
+    QCoro::Task<void> awaitIndexes(QFuture<TabIndexCache::SharedIndexes> indexes,
+                                   quint64 generation);
+    void showIndexes(TabIndexCache::SharedIndexes indexes);
     void playInitialItem();
     const TabIndex &activeIndex() const;
     SortView sortView() const { return sortViewOf(m_sortOrder); }
     ChannelList entriesAt(const TabIndex &index, const QList<qsizetype> &positions) const;
+    ChannelSelection playableSiblings(const ChannelSelection &list) const;
     void refreshBody();
     void showCategories();
     void showItems();
@@ -195,9 +197,9 @@ private:
     QVariant m_playlistId;
     QString m_playlistName;
     QString m_contentType;
-    ChannelList m_channels;
+    ChannelSelection m_channels;
     std::optional<ChannelEntry> m_initialItem;
-    TabIndexes m_tabIndexes;
+    TabIndexCache::SharedIndexes m_tabIndexes;
     quint64 m_indexGeneration = 0;
     bool m_indexing = false;
     bool m_initialItemDue = false;

@@ -1,6 +1,5 @@
 #include "screens/tab_index.h"
 
-#include "screens/entry_text.h"
 #include "screens/series_grouping.h"
 
 #include <algorithm>
@@ -40,15 +39,17 @@ SortView sortViewOf(const QString &sortOrder)
     return SortView::NameAscending;
 }
 
-QString TabIndex::categoryOf(const ChannelEntry &entry)
+QString TabIndex::categoryOf(const ChannelCatalog &catalog, qsizetype position)
 {
-    const QString category = fieldText(entry, QLatin1String("category"));
+    const QString category = catalog.text(position, ChannelCatalog::Field::Category);
     return category.isEmpty() ? kGeneral : category;
 }
 
-TabIndex::TabIndex(ChannelList source, const QList<qsizetype> &members, bool groupsSeries)
+TabIndex::TabIndex() : m_source(ChannelCatalog::empty()) {}
+
+TabIndex::TabIndex(SharedCatalog source, const QList<qsizetype> &members, bool groupsSeries)
     : m_source(std::move(source)), m_members(members.cbegin(), members.cend()),
-      m_localOfSource(m_source.size(), -1)
+      m_localOfSource(size_t(m_source->size()), -1)
 {
     for (int local = 0; local < int(m_members.size()); ++local)
         m_localOfSource[m_members[local]] = local;
@@ -68,15 +69,16 @@ void TabIndex::indexEntries(bool groupsSeries)
     if (groupsSeries)
         m_seriesOf.resize(count);
     QHash<QString, int> seriesIds;
+    const ChannelCatalog &catalog = *m_source;
     for (size_t local = 0; local < count; ++local) {
-        const ChannelEntry &entry = m_source.at(m_members[local]);
-        const QString name = fieldText(entry, QLatin1String("name"));
+        const qsizetype position = m_members[local];
+        const QString name = catalog.text(position, ChannelCatalog::Field::Name);
         if (groupsSeries)
             m_seriesOf[local] = seriesIdOf(SeriesGrouping::seriesNameOf(name), seriesIds);
         m_nameStarts.push_back(int(m_names.size()));
         m_names.append(name.toLower()).append(kNameSeparator);
-        m_withoutUrl[local] = fieldText(entry, QLatin1String("url")).isEmpty();
-        const int category = categoryIdOf(categoryOf(entry));
+        m_withoutUrl[local] = !catalog.hasUrl(position);
+        const int category = categoryIdOf(categoryOf(catalog, position));
         m_categoryOf[local] = category;
         m_categoryMembers[category].push_back(int(local));
     }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/channel_entry.h"
+#include "services/channel_catalog.h"
 
 #include <QHash>
 #include <QList>
@@ -46,14 +46,14 @@ public:
     };
 
     // The category an entry is listed under: its "category", or "General" when it has none.
-    static QString categoryOf(const ChannelEntry &entry);
+    static QString categoryOf(const ChannelCatalog &catalog, qsizetype position);
 
-    TabIndex() = default;
+    TabIndex();
     // `members` are the positions of the tab's entries in `source`, in the source's order.
-    TabIndex(ChannelList source, const QList<qsizetype> &members, bool groupsSeries);
+    TabIndex(SharedCatalog source, const QList<qsizetype> &members, bool groupsSeries);
 
-    const ChannelList &source() const { return m_source; }
-    qsizetype size() const { return static_cast<qsizetype>(m_members.size()); }
+    const SharedCatalog &source() const { return m_source; }
+    qsizetype size() const { return m_members.size(); }
 
     QList<qsizetype> entries(SortView view) const;
     const QList<Category> &categories(SortView view) const;
@@ -86,7 +86,7 @@ private:
     QList<Category> categoriesInOrder(const Locals &order, bool reversed) const;
     qsizetype localOf(qsizetype sourcePosition) const;
 
-    ChannelList m_source;
+    SharedCatalog m_source;
     Locals m_members;       // source position of each tab-local position
     Locals m_localOfSource; // tab-local position of each source position, -1 for other tabs
     Locals m_nameOrder;     // tab-local positions ascending by lower-cased name

@@ -3,6 +3,7 @@
 #include "platform/app_info.h"
 #include "platform/logging_categories.h"
 #include "platform/platform_registry.h"
+#include "services/channel_ingest.h"
 #include "services/device_id_service.h"
 #include "services/service_call.h"
 #include "services/service_error.h"
@@ -282,26 +283,21 @@ QCoro::Task<std::optional<QJsonObject>> ApiService::fetchConfig()
         std::nullopt, [](const QJsonObject &reply) -> Result { return reply; });
 }
 
-QCoro::Task<ChannelCatalog> ApiService::fetchChannels(qint64 playlistId)
+QCoro::Task<SharedCatalog> ApiService::fetchChannels(qint64 playlistId)
 {
     ServiceCall::Request request =
         getRequest("Fetch channels", playlistPath(playlistId, QStringLiteral("/channels")));
     // The service may fetch and convert the playlist's source before it answers.
     request.idleLimit = ServiceRequest::kImportIdleLimit;
-    return ServiceCall::authenticated<ChannelCatalog>(request, {}, &ApiService::readChannels);
+    return ServiceCall::authenticatedReply<SharedCatalog>(
+        request, ChannelCatalog::empty(),
+        [](const ServiceReply &reply) { return readChannels(reply.body, reply.contentType); });
 }
 
-ChannelCatalog ApiService::readChannels(const QJsonObject &reply)
+std::optional<SharedCatalog> ApiService::readChannels(const QByteArray &body,
+                                                      const QByteArray &contentType)
 {
-    const QJsonArray list = requireList(reply, "channels");
-    ChannelCatalog catalog;
-    catalog.entries.reserve(list.size());
-    for (const QJsonValueConstRef item : list) {
-        ChannelEntry entry = requireObject(item, "channels");
-        catalog.counts.add(entry);
-        catalog.entries << std::move(entry);
-    }
-    return catalog;
+    return ChannelIngest::read(body, contentType);
 }
 
 QCoro::Task<LiveEpg> ApiService::fetchLiveEpg(qint64 playlistId, QString streamId)

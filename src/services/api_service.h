@@ -64,9 +64,9 @@ public:
 
     // The whole configuration reply ("playlists", "device", ...), or nothing.
     static QCoro::Task<std::optional<QJsonObject>> fetchConfig();
-    // The playlist's entries and their counts; empty when unavailable. Large replies are
+    // The playlist's catalogue with its counts; empty when unavailable. Large replies are
     // decoded off the UI thread.
-    static QCoro::Task<ChannelCatalog> fetchChannels(qint64 playlistId);
+    static QCoro::Task<SharedCatalog> fetchChannels(qint64 playlistId);
     static QCoro::Task<LiveEpg> fetchLiveEpg(qint64 playlistId, QString streamId);
     static QCoro::Task<std::optional<QJsonObject>> fetchVodInfo(qint64 playlistId, QString vodId);
     static QCoro::Task<std::optional<QJsonObject>> fetchSeriesInfo(qint64 playlistId,
@@ -80,9 +80,11 @@ public:
     // Sent without any header of ours, so no token leaves the device for a public notice.
     static QCoro::Task<std::optional<AnnouncementRecord>> fetchActiveAnnouncement(QString language);
 
-    // The "channels" list of an accepted channels reply (absent or null: empty) with its
-    // counts by kind. Throws ServiceError when it is not a list of objects.
-    static ChannelCatalog readChannels(const QJsonObject &reply);
+    // The "channels" list of a channels reply body (absent or null: empty) with its counts by
+    // kind; nothing when "success" is not true. Throws ServiceError when the body is not JSON
+    // under the charset rules or the list is not a list of objects.
+    static std::optional<SharedCatalog> readChannels(const QByteArray &body,
+                                                     const QByteArray &contentType);
 
     // Path and query of the configuration request, version and model percent-encoded.
     static QString configPath(const QString &version, const QString &model);

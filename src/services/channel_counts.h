@@ -1,7 +1,5 @@
 #pragma once
 
-#include "services/channel_entry.h"
-
 // How many entries of a channel list are live channels, movies and series ("contentType"
 // exactly "live", "movie", "series").
 struct ChannelCounts
@@ -9,7 +7,4 @@ struct ChannelCounts
     int live = 0;
     int movie = 0;
     int series = 0;
-
-    // Counts one more entry.
-    void add(const ChannelEntry &entry);
 };

@@ -47,15 +47,33 @@ public:
     static QCoro::Task<Result> authenticated(Request request, Result empty,
                                              std::function<Result(const QJsonObject &)> read)
     {
+        return authenticatedReply<Result>(
+            std::move(request), std::move(empty),
+            [read = std::move(read)](const ServiceReply &reply) -> std::optional<Result> {
+                const QJsonObject object = decodeObject(reply);
+                if (!succeeded(object))
+                    return std::nullopt;
+                return read(object);
+            });
+    }
+
+    // The same pattern for a reader of the reply's bytes: `readReply` gives the result, nothing
+    // when "success" is not true, or throws ServiceError.
+    template<typename Result>
+    static QCoro::Task<Result>
+    authenticatedReply(Request request, Result empty,
+                       std::function<std::optional<Result>(const ServiceReply &)> readReply)
+    {
         try {
             const ServiceReply reply = co_await exchange(request);
             if (reply.status != 200)
                 co_return empty;
             Outcome<Result> outcome;
             if (reply.body.size() >= kWorkerDecodeBytes)
-                outcome = co_await QtConcurrent::run(&ServiceCall::interpret<Result>, reply, read);
+                outcome =
+                    co_await QtConcurrent::run(&ServiceCall::interpret<Result>, reply, readReply);
             else
-                outcome = interpret<Result>(reply, read);
+                outcome = interpret<Result>(reply, readReply);
             if (!outcome.error.isEmpty())
                 throw ServiceError(outcome.error);
             co_return outcome.result.value_or(empty);
@@ -75,14 +93,12 @@ private:
     };
 
     template<typename Result>
-    static Outcome<Result> interpret(const ServiceReply &reply,
-                                     const std::function<Result(const QJsonObject &)> &read)
+    static Outcome<Result>
+    interpret(const ServiceReply &reply,
+              const std::function<std::optional<Result>(const ServiceReply &)> &read)
     {
         try {
-            const QJsonObject object = decodeObject(reply);
-            if (!succeeded(object))
-                return {};
-            return {read(object), {}};
+            return {read(reply), {}};
         } catch (const ServiceError &error) {
             return {std::nullopt, error.message()};
         }

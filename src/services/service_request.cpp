@@ -59,6 +59,12 @@ std::optional<QByteArray> toUtf8(const QByteArray &body, const ContentType &type
     return text.toUtf8();
 }
 
+// A body announced as larger gets no room in advance: the announcement is the service's word.
+constexpr qint64 kReserveLimit = qint64(1) << 30;
+// Room past the end, so that a parser that reads a little beyond the last byte can take the
+// body as it is.
+constexpr qsizetype kSpareBytes = 64;
+
 QByteArray headerOf(const QNetworkReply &reply, const char *name)
 {
     return reply.rawHeader(name);
@@ -164,8 +170,7 @@ QNetworkAccessManager &ServiceRequest::network()
 DecodedJson ServiceRequest::decodeJson(const QByteArray &body, const QByteArray &contentType)
 {
     DecodedJson result;
-    const std::optional<QByteArray> utf8 =
-        toUtf8(body, parseContentType(contentType), &result.error);
+    const std::optional<QByteArray> utf8 = utf8Of(body, contentType, &result.error);
     if (!utf8)
         return result;
     QJsonParseError parseError;
@@ -175,6 +180,12 @@ DecodedJson ServiceRequest::decodeJson(const QByteArray &body, const QByteArray 
                            .arg(parseError.offset)
                            .arg(parseError.errorString());
     return result;
+}
+
+std::optional<QByteArray> ServiceRequest::utf8Of(const QByteArray &body,
+                                                 const QByteArray &contentType, QString *error)
+{
+    return toUtf8(body, parseContentType(contentType), error);
 }
 
 QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
@@ -188,6 +199,17 @@ QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
     std::unique_ptr<QNetworkReply> owner(reply);
     ReplyLimits limits(reply, options);
 
+    // Taken in as it arrives: reading a 50 MB body in one piece at the end would stop the
+    // window for a good part of a second.
+    QByteArray received;
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
+        const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
+        if (announced > 0 && announced < kReserveLimit)
+            received.reserve(qsizetype(announced) + kSpareBytes);
+    });
+    QObject::connect(reply, &QNetworkReply::readyRead, reply,
+                     [&] { received.append(reply->readAll()); });
+
     co_await qCoro(reply).waitForFinished(std::chrono::milliseconds(-1));
 
     ServiceReply result;
@@ -200,7 +222,8 @@ QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
         result.transportError = reply->errorString();
     else {
         result.status = status.toInt();
-        result.body = reply->readAll();
+        received.append(reply->readAll());
+        result.body = std::move(received);
         result.contentType = headerOf(*reply, "Content-Type");
     }
     co_return result;

@@ -53,6 +53,9 @@ public:
     // Body text rules: UTF-8 for "application/json" without a charset, the named charset
     // when it is a known one, Latin-1 otherwise; bytes invalid in that encoding are an error.
     static DecodedJson decodeJson(const QByteArray &body, const QByteArray &contentType);
+    // The body as UTF-8 under the same rules, or nothing with the error set.
+    static std::optional<QByteArray> utf8Of(const QByteArray &body, const QByteArray &contentType,
+                                            QString *error);
 
     static QNetworkAccessManager &network();
 };

@@ -154,7 +154,7 @@ void TestDashboardScreen::firstLoadPicksFirstPlaylist()
     QCOMPARE(state()->liveCount(), 2);
     QCOMPARE(state()->movieCount(), 1);
     QCOMPARE(state()->seriesCount(), 0);
-    QCOMPARE(state()->channels().size(), 4);
+    QCOMPARE(state()->channels().count(), 4);
     QCOMPARE(state()->device().value("device_id"), QJsonValue("DEV-1"));
     QCOMPARE(find("playlistBar")->property("text").toString(), QString("First"));
     QCOMPARE(find("deviceIdLabel")->property("text").toString(), QString("DEV-1"));
@@ -218,7 +218,7 @@ void TestDashboardScreen::managementClosedRefreshesPlaylists()
     state()->managementClosed();
     QTRY_VERIFY_WITH_TIMEOUT(!state()->hasActivePlaylist(), kLoadTimeoutMs);
     QCOMPARE(state()->seriesCount(), 0);
-    QCOMPARE(state()->channels().size(), 0);
+    QCOMPARE(state()->channels().count(), 0);
     QCOMPARE(find("playlistBar")->property("text").toString(),
              QString("No playlists found. Add one from Manage Playlists."));
     QCOMPARE(loading.size(), 0);

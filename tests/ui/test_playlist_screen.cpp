@@ -3,6 +3,7 @@
 #include "screens/favorites_screen_state.h"
 #include "screens/player/player_screen_state.h"
 #include "screens/playlist_screen_state.h"
+#include "services/channel_selection.h"
 #include "services/favorites_service.h"
 #include "support/fake_service.h"
 #include "support/fixtures.h"
@@ -309,10 +310,11 @@ void TestPlaylistScreen::remoteWalkFromDashboard()
 
 void TestPlaylistScreen::artworkIsCachedAndFailuresShowPlaceholders()
 {
-    const QVariantMap inputs{{"playlistId", kPlaylist},
-                             {"playlistName", "Demo"},
-                             {"contentType", "live"},
-                             {"channels", QVariant::fromValue(catalogue())}};
+    const QVariantMap inputs{
+        {"playlistId", kPlaylist},
+        {"playlistName", "Demo"},
+        {"contentType", "live"},
+        {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}};
     for (int visit = 0; visit < 2; ++visit) {
         QmlTestWindow window;
         QVERIFY(host(window, "PlaylistScreen", inputs));
@@ -346,7 +348,7 @@ void TestPlaylistScreen::favoritesPageOpensBrowserThatPlays()
                  {{"favorites", QVariant::fromValue(favorites)},
                   {"playlistId", kPlaylist},
                   {"playlistName", "Demo"},
-                  {"channels", QVariant::fromValue(channels)}}));
+                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(channels))}}));
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "favoriteCard_1"));
     key(window, Qt::Key_Down);
     key(window, Qt::Key_Return);
@@ -376,10 +378,11 @@ void TestPlaylistScreen::screenshots()
     QFETCH(QString, allLabel);
     FavoritesService::toggleFavorite(kPlaylist, catalogue().at(0));
     FavoritesService::toggleFavorite(kPlaylist, catalogue().at(3));
-    const QVariantMap inputs{{"playlistId", kPlaylist},
-                             {"playlistName", "Demo Playlist"},
-                             {"contentType", "live"},
-                             {"channels", QVariant::fromValue(catalogue())}};
+    const QVariantMap inputs{
+        {"playlistId", kPlaylist},
+        {"playlistName", "Demo Playlist"},
+        {"contentType", "live"},
+        {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}};
     {
         QmlTestWindow window;
         window.locale()->setLocale(language);
@@ -431,7 +434,7 @@ void TestPlaylistScreen::screenshots()
                  {{"favorites", QVariant::fromValue(FavoritesService::getFavorites(kPlaylist))},
                   {"playlistId", kPlaylist},
                   {"playlistName", "Demo"},
-                  {"channels", QVariant::fromValue(catalogue())}}));
+                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "favoriteCard_1"));
     QTest::qWait(200);
     window.saveScreenshot("favorites_" + language);

@@ -56,7 +56,7 @@ QHash<QString, Operation> operations()
     return {
         {"fetchConfig", [] { return optionalText(QCoro::waitFor(ApiService::fetchConfig())); }},
         {"fetchChannels",
-         [] { return listText(QCoro::waitFor(ApiService::fetchChannels(12)).entries); }},
+         [] { return listText(QCoro::waitFor(ApiService::fetchChannels(12))->entries()); }},
         {"fetchLiveEpg",
          [] {
              const LiveEpg epg = QCoro::waitFor(ApiService::fetchLiveEpg(12, "345"));
@@ -632,11 +632,12 @@ void TestApiServiceEndpoints::channelCountsFollowContentType()
     QFETCH(QByteArray, channels);
     QFETCH(QList<int>, counts);
     const QJsonArray list = QJsonDocument::fromJson(channels).array();
-    const ChannelCatalog catalog =
-        ApiService::readChannels(QJsonObject{{"success", true}, {"channels", list}});
-    QCOMPARE((QList<int>{catalog.counts.live, catalog.counts.movie, catalog.counts.series}),
-             counts);
-    QCOMPARE(catalog.entries.size(), list.size());
+    const SharedCatalog catalog = *ApiService::readChannels(
+        QJsonDocument(QJsonObject{{"success", true}, {"channels", list}}).toJson(),
+        "application/json");
+    const ChannelCounts &found = catalog->counts();
+    QCOMPARE((QList<int>{found.live, found.movie, found.series}), counts);
+    QCOMPARE(catalog->size(), list.size());
 }
 
 // Replies above the worker threshold take the off-thread path; the result must be the same.
@@ -653,12 +654,12 @@ void TestApiServiceEndpoints::largeChannelListKeepsEveryField()
     QVERIFY(body.size() > 1024 * 1024);
     m_service->on("GET", "/api/v1/web-player/playlist/12/channels", reply(200, body));
 
-    const ChannelCatalog catalog = QCoro::waitFor(ApiService::fetchChannels(12));
-    const ChannelList &result = catalog.entries;
+    const SharedCatalog catalog = QCoro::waitFor(ApiService::fetchChannels(12));
+    const ChannelList result = catalog->entries();
     QCOMPARE(result.size(), kEntries);
-    QCOMPARE(catalog.counts.live, kEntries - (kEntries + 2) / 3);
-    QCOMPARE(catalog.counts.movie, (kEntries + 2) / 3);
-    QCOMPARE(catalog.counts.series, 0);
+    QCOMPARE(catalog->counts().live, kEntries - (kEntries + 2) / 3);
+    QCOMPARE(catalog->counts().movie, (kEntries + 2) / 3);
+    QCOMPARE(catalog->counts().series, 0);
     QCOMPARE(result.at(4711).value("name").toString(), QStringLiteral("Канал 4711"));
     QCOMPARE(result.at(4711).value("tvg").toObject().value("id").toInt(), 4711);
     QCOMPARE(g_console, QStringList());

@@ -62,6 +62,12 @@ void finishIndexBuilds()
     QTest::qWait(20);
 }
 
+// The sibling list the browser hands to the player, as entries.
+ChannelList siblingsOf(const QVariantMap &inputs)
+{
+    return inputs.value("channels").value<ChannelSelection>().toList();
+}
+
 QStringList namesOf(const ChannelList &list)
 {
     QStringList names;
@@ -162,7 +168,7 @@ std::unique_ptr<PlaylistScreenState> TestPlaylistScreenState::openBrowser(const 
     state->setPlaylistId(kPlaylist);
     state->setPlaylistName("Home");
     state->setContentType(tab);
-    state->setChannels(catalogue());
+    state->setChannels(ChannelSelection::fromEntries(catalogue()));
     state->start();
     return state;
 }
@@ -503,7 +509,7 @@ void TestPlaylistScreenState::playChannel()
     QCOMPARE(opened.size(), 1);
     const QVariantMap inputs = opened.first().first().toMap();
     QStringList urls;
-    for (const ChannelEntry &sibling : inputs.value("channels").value<ChannelList>())
+    for (const ChannelEntry &sibling : siblingsOf(inputs))
         urls << sibling.value("url").toString();
     QCOMPARE(urls, siblingUrls);
     QCOMPARE(inputs.value("initialIndex").toInt(), startIndex);
@@ -527,7 +533,8 @@ void TestPlaylistScreenState::initialItemPlaysOnceWithTabAround()
     PlaylistScreenState state;
     state.setPlaylistId(kPlaylist);
     state.setContentType("movie");
-    state.setChannels(catalogue() + liveChannels("padding", extraLive));
+    state.setChannels(
+        ChannelSelection::fromEntries(catalogue() + liveChannels("padding", extraLive)));
     QCOMPARE(state.indexing(), extraLive > 0);
     ChannelEntry favourite{{"name", "avatar"}, {"url", "m2"}}; // stored without a kind
     state.setInitialItemValue(QVariant(favourite));
@@ -538,8 +545,7 @@ void TestPlaylistScreenState::initialItemPlaysOnceWithTabAround()
     QVERIFY(!state.indexing());
     const QVariantMap inputs = opened.first().first().toMap();
     QCOMPARE(inputs.value("contentType").toString(), QString("movie"));
-    QCOMPARE(namesOf(inputs.value("channels").value<ChannelList>()),
-             (QStringList{"avatar", "Matrix"}));
+    QCOMPARE(namesOf(siblingsOf(inputs)), (QStringList{"avatar", "Matrix"}));
     QCOMPARE(inputs.value("initialIndex").toInt(), 0);
     QTest::qWait(20);
     QCOMPARE(opened.size(), 1);
@@ -606,11 +612,11 @@ void TestPlaylistScreenState::continueWatchingPanel()
     if (tab == "live") {
         // A channel no longer in the playlist plays from its own address, at the list's start.
         QCOMPARE(inputs.value("url").toString(), QString("gone"));
-        QCOMPARE(inputs.value("channels").value<ChannelList>().size(), 4);
+        QCOMPARE(siblingsOf(inputs).size(), 4);
         QCOMPARE(inputs.value("initialIndex").toInt(), 0);
     } else {
         QCOMPARE(inputs.value("url").toString(), QString("f2"));
-        QVERIFY(inputs.value("channels").value<ChannelList>().isEmpty());
+        QVERIFY(siblingsOf(inputs).isEmpty());
         QCOMPARE(inputs.value("contentType").toString(), QString("movie"));
     }
 }
@@ -632,7 +638,7 @@ void TestPlaylistScreenState::groupedSeriesOpensEpisodes()
     const QVariantMap inputs = opened.first().first().toMap();
     QCOMPARE(inputs.value("url").toString(), QString("s2"));
     QCOMPARE(inputs.value("initialIndex").toInt(), 1);
-    QCOMPARE(inputs.value("channels").value<ChannelList>().size(), 2);
+    QCOMPARE(siblingsOf(inputs).size(), 2);
     QCOMPARE(inputs.value("contentType").toString(), QString("series"));
 }
 
@@ -725,9 +731,9 @@ void TestPlaylistScreenState::newestListWins()
     connect(&state, &PlaylistScreenState::viewChanged, &state,
             [&] { shownSizes << state.getActiveTabChannels().size(); });
 
-    state.setChannels(liveChannels("older", olderSize));
+    state.setChannels(ChannelSelection::fromEntries(liveChannels("older", olderSize)));
     const ChannelList newer = liveChannels("newer", newerSize);
-    state.setChannels(newer);
+    state.setChannels(ChannelSelection::fromEntries(newer));
     finishIndexBuilds();
 
     QVERIFY(!state.indexing());
@@ -743,7 +749,8 @@ void TestPlaylistScreenState::destroyedWhileIndexing()
     auto state = std::make_unique<PlaylistScreenState>();
     state->setContentType("live");
     state->start();
-    state->setChannels(liveChannels("gone", 5 * int(PlaylistScreenState::kWorkerIndexEntries)));
+    state->setChannels(ChannelSelection::fromEntries(
+        liveChannels("gone", 5 * int(PlaylistScreenState::kWorkerIndexEntries))));
     QVERIFY(state->indexing());
     state.reset();
     finishIndexBuilds();
@@ -777,7 +784,7 @@ void TestPlaylistScreenState::indexesEqualDefinitions()
     PlaylistScreenState state;
     state.setPlaylistId(kPlaylist);
     state.setContentType("live");
-    state.setChannels(channels);
+    state.setChannels(ChannelSelection::fromEntries(channels));
     state.start();
     for (const QString &tab : kinds) {
         state.selectTab(tab);

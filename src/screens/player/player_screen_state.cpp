@@ -14,14 +14,15 @@ std::optional<QString> optionalText(const QJsonObject &entry, QLatin1String key)
     return fieldText(entry, key);
 }
 
-ChannelList channelListFrom(const QVariant &value)
+// The browser hands over positions in its catalogue; a page opened from script may give a list.
+ChannelSelection channelSelectionFrom(const QVariant &value)
 {
-    if (value.canConvert<ChannelList>() && value.metaType() == QMetaType::fromType<ChannelList>())
-        return value.value<ChannelList>();
+    if (value.metaType() == QMetaType::fromType<ChannelSelection>())
+        return value.value<ChannelSelection>();
     ChannelList list;
     for (const QVariant &item : value.toList())
         list << QJsonObject::fromVariantMap(item.toMap());
-    return list;
+    return ChannelSelection::fromEntries(list);
 }
 
 } // namespace
@@ -85,7 +86,7 @@ void PlayerScreenState::setContentType(const QString &type)
 
 void PlayerScreenState::setChannels(const QVariant &channels)
 {
-    m_channels = channelListFrom(channels);
+    m_channels = channelSelectionFrom(channels);
     emit inputsChanged();
 }
 
@@ -277,9 +278,9 @@ void PlayerScreenState::retry()
 
 void PlayerScreenState::switchTo(int index, bool keepDrawerOpen)
 {
-    if (m_closed || index < 0 || index >= m_channels.size())
+    if (m_closed || index < 0 || index >= m_channels.count())
         return;
-    const ChannelEntry entry = m_channels.at(index);
+    const ChannelEntry entry = m_channels.entryAt(index);
     const QString url = fieldText(entry, QLatin1String("url"));
     if (url.isEmpty())
         return;
@@ -309,9 +310,9 @@ void PlayerScreenState::saveProgressNow()
 
 void PlayerScreenState::recordLiveView()
 {
-    const bool inside = m_currentIndex >= 0 && m_currentIndex < m_channels.size();
+    const bool inside = m_currentIndex >= 0 && m_currentIndex < m_channels.count();
     m_progress->saver().recordLiveView(
-        m_currentUrl, inside ? std::optional(m_channels.at(m_currentIndex)) : std::nullopt,
+        m_currentUrl, inside ? std::optional(m_channels.entryAt(m_currentIndex)) : std::nullopt,
         m_currentLogo, m_currentName);
 }
 

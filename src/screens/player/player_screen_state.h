@@ -11,6 +11,7 @@
 #include "screens/player/progress_keeper.h"
 #include "screens/player/track_pickers.h"
 #include "services/channel_entry.h"
+#include "services/channel_selection.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -103,7 +104,7 @@ public:
     QString currentUrl() const { return m_currentUrl; }
     QString currentLogo() const { return m_currentLogo.value_or(QString()); }
     bool hasPrev() const { return m_currentIndex > 0; }
-    bool hasNext() const { return m_currentIndex < m_channels.size() - 1; }
+    bool hasNext() const { return m_currentIndex < m_channels.count() - 1; }
 
     bool isClosed() const { return m_closed; }
     // Whether a timer of the page or of one of its parts is still armed.
@@ -169,7 +170,7 @@ private:
     QString m_url;
     QVariant m_playlistId;
     QString m_contentType;
-    ChannelList m_channels;
+    ChannelSelection m_channels;
     int m_initialIndex = 0;
     std::optional<QString> m_logo;
     QPointer<MpvEngine> m_existingPlayer;
