@@ -48,7 +48,9 @@ Figures measure(int rounds, const std::function<void(int)> &work)
 size_t heapInUse()
 {
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    // Blocks of a few megabytes and more are mapped on their own and counted apart.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 ChannelSelection channelsOf(int entries)

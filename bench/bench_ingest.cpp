@@ -8,10 +8,12 @@
 #include <QCoreApplication>
 #include <QCoroTask>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <functional>
@@ -30,6 +32,7 @@ struct Size
 };
 
 constexpr Size kSizes[] = {{50'000, 9}, {200'000, 5}};
+constexpr qsizetype kSpareBytes = 64;
 
 double medianMs(int runs, const std::function<void()> &work)
 {
@@ -56,7 +59,9 @@ SharedCatalog ingest(const QByteArray &bytes)
 size_t heapInUse()
 {
     malloc_trim(0);
-    return mallinfo2().uordblks;
+    // Blocks of a few megabytes and more are mapped on their own and counted apart.
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
 }
 
 // The catalogue keeps the reply's text, so the reply is received into the measured heap as the
@@ -66,7 +71,9 @@ double bytesHeldPerEntry(const QByteArray &bytes, int entries)
     const size_t before = heapInUse();
     SharedCatalog held;
     {
-        QByteArray received(bytes.constData(), bytes.size());
+        QByteArray received;
+        received.reserve(bytes.size() + kSpareBytes);
+        received.append(bytes);
         held = ingest(received);
     }
     const size_t after = heapInUse();
@@ -75,7 +82,25 @@ double bytesHeldPerEntry(const QByteArray &bytes, int entries)
 
 // The longest the event loop stalled while fetchChannels received and decoded the reply. The
 // service answers from its own thread so that only the client's work counts.
-double longestStallMs(const QByteArray &bytes)
+struct Stalls
+{
+    double fetchMs = 0;
+    // The same probe over an idle loop for as long: what the machine's load alone causes.
+    double idleMs = 0;
+};
+
+double idleStallMs(qint64 durationMs)
+{
+    EventLoopStallProbe probe;
+    QEventLoop loop;
+    QTimer::singleShot(durationMs, &loop, &QEventLoop::quit);
+    probe.start();
+    loop.exec();
+    probe.stop();
+    return probe.longestMs();
+}
+
+Stalls longestStalls(const QByteArray &bytes)
 {
     TestProfile profile;
     QThread serverThread;
@@ -92,20 +117,25 @@ double longestStallMs(const QByteArray &bytes)
     });
     profile.pointAt(service->baseUrl());
     EventLoopStallProbe probe;
+    QElapsedTimer fetching;
+    fetching.start();
     probe.start();
     const SharedCatalog channels = QCoro::waitFor(ApiService::fetchChannels(1));
     probe.stop();
+    const qint64 fetchDurationMs = fetching.elapsed();
     onServerThread([&] { service.reset(); });
     serverThread.quit();
     serverThread.wait();
     if (channels->isEmpty())
         qFatal("fetchChannels returned nothing");
-    return probe.longestMs();
+    return {probe.longestMs(), idleStallMs(fetchDurationMs)};
 }
 
 QJsonObject measure(const Size &size)
 {
-    const QByteArray bytes = ChannelReplyGenerator::generate(size.entries);
+    QByteArray bytes = ChannelReplyGenerator::generate(size.entries);
+    // As the client receives it: with a little room past the end (see ServiceRequest::send).
+    bytes.reserve(bytes.size() + kSpareBytes);
     const ChannelCounts counts = ingest(bytes)->counts();
     const double parseMs = medianMs(size.runs, [&] { QJsonDocument::fromJson(bytes); });
     const double ingestMs = medianMs(size.runs, [&] { ingest(bytes); });
@@ -115,8 +145,10 @@ QJsonObject measure(const Size &size)
                        {"fromjson_ms", parseMs},
                        {"ingest_ms", ingestMs},
                        {"ingest_over_fromjson", ingestMs / parseMs},
-                       {"held_bytes_per_entry", bytesHeldPerEntry(bytes, size.entries)},
-                       {"ui_longest_stall_ms", longestStallMs(bytes)}};
+                       {"held_bytes_per_entry", bytesHeldPerEntry(bytes, size.entries)}};
+    const Stalls stalls = longestStalls(bytes);
+    result.insert("ui_longest_stall_ms", stalls.fetchMs);
+    result.insert("idle_longest_stall_ms", stalls.idleMs);
     const simdjson::padded_string padded(bytes.constData(), size_t(bytes.size()));
     simdjson::dom::parser parser;
     const double simdParseMs = medianMs(size.runs, [&] { (void)parser.parse(padded); });

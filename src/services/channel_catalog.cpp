@@ -1,11 +1,24 @@
 #include "services/channel_catalog.h"
 
-#include "services/channel_ingest.h"
-
-#include <QJsonArray>
 #include <QJsonDocument>
 
 namespace {
+
+constexpr const char *kFieldKeys[ChannelCatalog::kFieldCount] = {"name", "url", "logo", "category"};
+
+ChannelCatalog::Kind kindOf(const QJsonValue &contentType)
+{
+    if (contentType.isUndefined())
+        return ChannelCatalog::Kind::Absent;
+    const QString text = contentType.isString() ? contentType.toString() : QString();
+    if (text == QLatin1String("live"))
+        return ChannelCatalog::Kind::Live;
+    if (text == QLatin1String("movie"))
+        return ChannelCatalog::Kind::Movie;
+    if (text == QLatin1String("series"))
+        return ChannelCatalog::Kind::Series;
+    return ChannelCatalog::Kind::Other;
+}
 
 QString kindText(ChannelCatalog::Kind kind)
 {
@@ -29,10 +42,30 @@ SharedCatalog ChannelCatalog::fromEntries(const ChannelList &entries)
 {
     if (entries.isEmpty())
         return empty();
-    QJsonArray list;
-    for (const ChannelEntry &entry : entries)
-        list.append(entry);
-    return ChannelIngest::fromList(QJsonDocument(list).toJson(QJsonDocument::Compact));
+    Columns columns;
+    columns.rows.reserve(size_t(entries.size()));
+    const auto place = [](QByteArray &text, const QByteArray &bytes) {
+        const Span span{quint32(text.size()), quint32(bytes.size())};
+        text.append(bytes);
+        return span;
+    };
+    for (const ChannelEntry &entry : entries) {
+        Row row;
+        row.json = place(columns.source, QJsonDocument(entry).toJson(QJsonDocument::Compact));
+        for (int field = 0; field < kFieldCount; ++field) {
+            const QLatin1String key(kFieldKeys[field]);
+            if (!entry.contains(key))
+                continue;
+            row.fields[field] = place(columns.pool, displayText(entry.value(key)).toUtf8());
+            row.fields[field].offset |= Span::kInPool;
+        }
+        row.kind = kindOf(entry.value(QLatin1String("contentType")));
+        columns.counts.live += row.kind == Kind::Live;
+        columns.counts.movie += row.kind == Kind::Movie;
+        columns.counts.series += row.kind == Kind::Series;
+        columns.rows.push_back(row);
+    }
+    return std::make_shared<const ChannelCatalog>(std::move(columns));
 }
 
 SharedCatalog ChannelCatalog::empty()

@@ -116,15 +116,6 @@ public:
         return finish();
     }
 
-    Columns readList()
-    {
-        m_document = take(m_parser.iterate(padded()));
-        for (auto item : take(m_document.get_array()))
-            readEntry(take(std::move(item)));
-        requireEnd();
-        return finish();
-    }
-
 private:
     // Nothing may follow the document.
     void requireEnd()
@@ -320,15 +311,5 @@ std::optional<SharedCatalog> ChannelIngest::read(const QByteArray &body,
         return std::make_shared<const ChannelCatalog>(Reader(text).readReply());
     } catch (const NotTaken &) {
         return readInGeneral(body, contentType);
-    }
-}
-
-SharedCatalog ChannelIngest::fromList(const QByteArray &json)
-{
-    const QByteArray text = withPadding(json);
-    try {
-        return std::make_shared<const ChannelCatalog>(Reader(text).readList());
-    } catch (const NotTaken &) {
-        return ChannelCatalog::empty();
     }
 }

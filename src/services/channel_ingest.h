@@ -17,7 +17,4 @@ public:
     // ServiceError when the body breaks the charset or JSON rules or "channels" is not a list
     // of objects.
     static std::optional<SharedCatalog> read(const QByteArray &body, const QByteArray &contentType);
-
-    // A catalogue of a JSON list of entries made by the program.
-    static SharedCatalog fromList(const QByteArray &json);
 };
