@@ -59,8 +59,6 @@ std::optional<QByteArray> toUtf8(const QByteArray &body, const ContentType &type
     return text.toUtf8();
 }
 
-// A body announced as larger gets no room in advance: the announcement is the service's word.
-constexpr qint64 kReserveLimit = qint64(1) << 30;
 // Room past the end, so that a parser that reads a little beyond the last byte can take the
 // body as it is.
 constexpr qsizetype kSpareBytes = 64;
@@ -200,11 +198,12 @@ QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
     ReplyLimits limits(reply, options);
 
     // Taken in as it arrives: reading a 50 MB body in one piece at the end would stop the
-    // window for a good part of a second.
+    // window for a good part of a second. Room is made only for a body under the cap, since a
+    // larger one is aborted anyway.
     QByteArray received;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
-        if (announced > 0 && announced < kReserveLimit)
+        if (announced > 0 && announced <= ServiceRequest::kReplyCap)
             received.reserve(qsizetype(announced) + kSpareBytes);
     });
     QObject::connect(reply, &QNetworkReply::readyRead, reply,
