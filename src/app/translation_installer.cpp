@@ -42,4 +42,5 @@ void TranslationInstaller::install()
     QGuiApplication::setLayoutDirection(m_controller->rightToLeft() ? Qt::RightToLeft
                                                                     : Qt::LeftToRight);
     m_engine->retranslate();
+    m_controller->announceTextsRetranslated();
 }

@@ -435,4 +435,478 @@
         <translation>ملء الشاشة</translation>
     </message>
 </context>
+<context>
+    <name>AboutSheet</name>
+    <message>
+        <source>Version</source>
+        <translation>الإصدار</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>المطور</translation>
+    </message>
+</context>
+<context>
+    <name>AccountCard</name>
+    <message>
+        <source>Device ID</source>
+        <translation>معرّف الجهاز</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>كلمة المرور</translation>
+    </message>
+</context>
+<context>
+    <name>AddPlaylistDialog</name>
+    <message>
+        <source>Add Playlist</source>
+        <translation>إضافة قائمة تشغيل</translation>
+    </message>
+    <message>
+        <source>Playlist Name</source>
+        <translation>اسم قائمة التشغيل</translation>
+    </message>
+    <message>
+        <source>M3U Link (URL)</source>
+        <translation>رابط قائمة التشغيل M3U Link</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>رابط السيرفر</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>اسم المستخدم</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>كلمة المرور</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>حفظ</translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundNotificationsSheet</name>
+    <message>
+        <source>Background Notifications</source>
+        <translation>إشعارات الخلفية</translation>
+    </message>
+    <message>
+        <source>Periodically check for new announcements and show a notification, even while the app is in the background.</source>
+        <translation>التحقق دورياً من الإعلانات الجديدة وعرض إشعار، حتى أثناء عمل التطبيق في الخلفية.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+</context>
+<context>
+    <name>ContentFilterSheet</name>
+    <message>
+        <source>All</source>
+        <translation>الكل</translation>
+    </message>
+    <message>
+        <source>Live TV Only</source>
+        <translation>البث المباشر فقط</translation>
+    </message>
+    <message>
+        <source>Movies Only</source>
+        <translation>الأفلام فقط</translation>
+    </message>
+    <message>
+        <source>Series Only</source>
+        <translation>المسلسلات فقط</translation>
+    </message>
+</context>
+<context>
+    <name>ContinueWatchingSheet</name>
+    <message>
+        <source>Show Continue Watching</source>
+        <translation>إظهار متابعة المشاهدة</translation>
+    </message>
+    <message>
+        <source>Show Continue Watching pinned at the top of Movies/Series.</source>
+        <translation>إظهار متابعة المشاهدة مثبتة أعلى الأفلام/المسلسلات.</translation>
+    </message>
+</context>
+<context>
+    <name>DecodingModeSheet</name>
+    <message>
+        <source>Automatic</source>
+        <translation>تلقائي</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>العتاد (Hardware)</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>البرمجيات (Software)</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSheet</name>
+    <message>
+        <source>System language</source>
+        <translation>لغة الجهاز</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>العربية</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>الإنجليزية</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>الألمانية</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDiagnosticsScreen</name>
+    <message>
+        <source>Network Diagnostics</source>
+        <translation>تشخيص الشبكة</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>فشل</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>جارٍ الفحص…</translation>
+    </message>
+    <message>
+        <source>DNS Resolution</source>
+        <translation>استعلام DNS</translation>
+    </message>
+    <message>
+        <source>Server Latency</source>
+        <translation>زمن استجابة السيرفر</translation>
+    </message>
+    <message>
+        <source>Re-check</source>
+        <translation>إعادة الفحص</translation>
+    </message>
+</context>
+<context>
+    <name>ParentalSheet</name>
+    <message>
+        <source>Enable Parental Lock</source>
+        <translation>تفعيل قفل الوالدين</translation>
+    </message>
+    <message>
+        <source>Protect sensitive content with a PIN code</source>
+        <translation>حماية المحتوى الحساس برمز PIN</translation>
+    </message>
+    <message>
+        <source>Change PIN Code</source>
+        <translation>تغيير رمز PIN</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>تأكيد</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistTile</name>
+    <message>
+        <source>Delete Playlist</source>
+        <translation>حذف قائمة التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsManagementScreen</name>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>إدارة القوائم</translation>
+    </message>
+    <message>
+        <source>Add Playlist</source>
+        <translation>إضافة قائمة تشغيل</translation>
+    </message>
+    <message>
+        <source>No playlists found. Add one from Manage Playlists.</source>
+        <translation>لم يتم العثور على قوائم تشغيل. أضف واحدة من إدارة القوائم.</translation>
+    </message>
+    <message>
+        <source>Delete Playlist</source>
+        <translation>حذف قائمة التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsManagementScreenState</name>
+    <message>
+        <source>Playlist added successfully</source>
+        <translation>تم إضافة قائمة التشغيل بنجاح</translation>
+    </message>
+    <message>
+        <source>Playlist deleted successfully</source>
+        <translation>تم حذف قائمة التشغيل بنجاح</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenTitleBar</name>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>Exit app?</source>
+        <translation>إغلاق التطبيق</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>هل أنت متأكد من رغبتك بإغلاق تطبيق Tavrin Player؟</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>خروج</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreenState</name>
+    <message>
+        <source>Language</source>
+        <translation>اللغة</translation>
+    </message>
+    <message>
+        <source>Content Filtering</source>
+        <translation>تصفية المحتوى المعروض</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>ترتيب عرض القنوات</translation>
+    </message>
+    <message>
+        <source>Show Continue Watching</source>
+        <translation>إظهار متابعة المشاهدة</translation>
+    </message>
+    <message>
+        <source>Background Notifications</source>
+        <translation>إشعارات الخلفية</translation>
+    </message>
+    <message>
+        <source>Decoder Mode</source>
+        <translation>وضع فك التشفير</translation>
+    </message>
+    <message>
+        <source>Stream Mode</source>
+        <translation>وضع البث</translation>
+    </message>
+    <message>
+        <source>Network Diagnostics</source>
+        <translation>تشخيص الشبكة</translation>
+    </message>
+    <message>
+        <source>Subtitles Settings</source>
+        <translation>إعدادات الترجمة (Subtitles)</translation>
+    </message>
+    <message>
+        <source>Parental Control</source>
+        <translation>حماية الوالدين</translation>
+    </message>
+    <message>
+        <source>Watch History</source>
+        <translation>سجل المشاهدة</translation>
+    </message>
+    <message>
+        <source>About App</source>
+        <translation>عن التطبيق</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>خروج</translation>
+    </message>
+    <message>
+        <source>Enter new PIN code (4 digits)</source>
+        <translation>أدخل رمز PIN الجديد (4 أرقام)</translation>
+    </message>
+    <message>
+        <source>Enter current PIN code</source>
+        <translation>أدخل رمز PIN الحالي</translation>
+    </message>
+    <message>
+        <source>PIN code changed successfully</source>
+        <translation>تم تغيير رمز PIN بنجاح</translation>
+    </message>
+    <message>
+        <source>Incorrect PIN code</source>
+        <translation>رمز PIN غير صحيح</translation>
+    </message>
+    <message>
+        <source>Movies history cleared</source>
+        <translation>تم مسح سجل الأفلام</translation>
+    </message>
+    <message>
+        <source>Series history cleared</source>
+        <translation>تم مسح سجل المسلسلات</translation>
+    </message>
+    <message>
+        <source>All watch history cleared</source>
+        <translation>تم مسح سجل المشاهدة بالكامل</translation>
+    </message>
+</context>
+<context>
+    <name>SortOrderSheet</name>
+    <message>
+        <source>Default (Provider Order)</source>
+        <translation>الافتراضي (ترتيب المزود)</translation>
+    </message>
+    <message>
+        <source>Name (A → Z)</source>
+        <translation>الاسم (A → Z)</translation>
+    </message>
+    <message>
+        <source>Name (Z → A)</source>
+        <translation>الاسم (Z → A)</translation>
+    </message>
+    <message>
+        <source>Newest First</source>
+        <translation>الأحدث أولاً</translation>
+    </message>
+    <message>
+        <source>Oldest First</source>
+        <translation>الأقدم أولاً</translation>
+    </message>
+</context>
+<context>
+    <name>StreamModeSheet</name>
+    <message>
+        <source>Automatic (Balanced)</source>
+        <translation>تلقائي (متوازن)</translation>
+    </message>
+    <message>
+        <source>Low Latency</source>
+        <translation>زمن استجابة منخفض</translation>
+    </message>
+    <message>
+        <source>Maximum Stability</source>
+        <translation>أقصى ثبات</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleSheet</name>
+    <message>
+        <source>Auto-enable subtitles</source>
+        <translation>تفعيل الترجمة تلقائياً</translation>
+    </message>
+    <message>
+        <source>Display subtitles automatically when playing videos</source>
+        <translation>عرض الترجمة تلقائياً عند تشغيل الفيديوهات</translation>
+    </message>
+    <message>
+        <source>Subtitle Font Size:</source>
+        <translation>حجم خط الترجمة:</translation>
+    </message>
+    <message>
+        <source>Small (14)</source>
+        <translation>صغير (14)</translation>
+    </message>
+    <message>
+        <source>Medium (18)</source>
+        <translation>متوسط (18)</translation>
+    </message>
+    <message>
+        <source>Large (24)</source>
+        <translation>كبير (24)</translation>
+    </message>
+    <message>
+        <source>Subtitle Font Color:</source>
+        <translation>لون خط الترجمة:</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>أبيض</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>أصفر</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>أخضر</translation>
+    </message>
+    <message>
+        <source>Subtitle Background:</source>
+        <translation>خلفية الترجمة:</translation>
+    </message>
+    <message>
+        <source>None (Transparent)</source>
+        <translation>بدون (شفاف)</translation>
+    </message>
+    <message>
+        <source>Light Background</source>
+        <translation>خلفية فاتحة</translation>
+    </message>
+    <message>
+        <source>Dark Background</source>
+        <translation>خلفية داكنة</translation>
+    </message>
+</context>
+<context>
+    <name>WatchHistorySheet</name>
+    <message>
+        <source>Delete watch history saved on this device.</source>
+        <translation>حذف سجل المشاهدة المحفوظ على هذا الجهاز.</translation>
+    </message>
+    <message>
+        <source>Clear Movies History</source>
+        <translation>مسح سجل الأفلام</translation>
+    </message>
+    <message>
+        <source>Clear Series History</source>
+        <translation>مسح سجل المسلسلات</translation>
+    </message>
+    <message>
+        <source>Clear All History</source>
+        <translation>مسح السجل بالكامل</translation>
+    </message>
+    <message>
+        <source>Confirm Deletion</source>
+        <translation>تأكيد الحذف</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>حذف</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear Movies watch history?</source>
+        <translation>هل أنت متأكد من رغبتك بمسح سجل مشاهدة الأفلام؟</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear Series watch history?</source>
+        <translation>هل أنت متأكد من رغبتك بمسح سجل مشاهدة المسلسلات؟</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all watch history?</source>
+        <translation>هل أنت متأكد من رغبتك بمسح سجل المشاهدة بالكامل؟</translation>
+    </message>
+</context>
 </TS>

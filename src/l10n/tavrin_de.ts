@@ -435,4 +435,478 @@
         <translation>Vollbild</translation>
     </message>
 </context>
+<context>
+    <name>AboutSheet</name>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>Entwickler</translation>
+    </message>
+</context>
+<context>
+    <name>AccountCard</name>
+    <message>
+        <source>Device ID</source>
+        <translation>Geräte-ID</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>AddPlaylistDialog</name>
+    <message>
+        <source>Add Playlist</source>
+        <translation>Playlist hinzufügen</translation>
+    </message>
+    <message>
+        <source>Playlist Name</source>
+        <translation>Name der Playlist</translation>
+    </message>
+    <message>
+        <source>M3U Link (URL)</source>
+        <translation>M3U-Link (URL)</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>Server-URL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundNotificationsSheet</name>
+    <message>
+        <source>Background Notifications</source>
+        <translation>Hintergrundbenachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Periodically check for new announcements and show a notification, even while the app is in the background.</source>
+        <translation>Regelmäßig nach neuen Ankündigungen suchen und eine Benachrichtigung anzeigen, auch wenn die App im Hintergrund läuft.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
+    <name>ContentFilterSheet</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Live TV Only</source>
+        <translation>Nur Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies Only</source>
+        <translation>Nur Filme</translation>
+    </message>
+    <message>
+        <source>Series Only</source>
+        <translation>Nur Serien</translation>
+    </message>
+</context>
+<context>
+    <name>ContinueWatchingSheet</name>
+    <message>
+        <source>Show Continue Watching</source>
+        <translation>Weiterschauen anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Continue Watching pinned at the top of Movies/Series.</source>
+        <translation>Weiterschauen oben bei Filmen/Serien anheften.</translation>
+    </message>
+</context>
+<context>
+    <name>DecodingModeSheet</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>Software</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSheet</name>
+    <message>
+        <source>System language</source>
+        <translation>Systemsprache</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabisch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDiagnosticsScreen</name>
+    <message>
+        <source>Network Diagnostics</source>
+        <translation>Netzwerk-Diagnose</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>Teste…</translation>
+    </message>
+    <message>
+        <source>DNS Resolution</source>
+        <translation>DNS-Auflösung</translation>
+    </message>
+    <message>
+        <source>Server Latency</source>
+        <translation>Server-Latenz</translation>
+    </message>
+    <message>
+        <source>Re-check</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>ParentalSheet</name>
+    <message>
+        <source>Enable Parental Lock</source>
+        <translation>Kindersicherung aktivieren</translation>
+    </message>
+    <message>
+        <source>Protect sensitive content with a PIN code</source>
+        <translation>Sensible Inhalte mit PIN-Code schützen</translation>
+    </message>
+    <message>
+        <source>Change PIN Code</source>
+        <translation>PIN-Code ändern</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistTile</name>
+    <message>
+        <source>Delete Playlist</source>
+        <translation>Playlist löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsManagementScreen</name>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>Playlists verwalten</translation>
+    </message>
+    <message>
+        <source>Add Playlist</source>
+        <translation>Playlist hinzufügen</translation>
+    </message>
+    <message>
+        <source>No playlists found. Add one from Manage Playlists.</source>
+        <translation>Keine Wiedergabelisten gefunden. Fügen Sie eine unter Playlists verwalten hinzu.</translation>
+    </message>
+    <message>
+        <source>Delete Playlist</source>
+        <translation>Playlist löschen</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsManagementScreenState</name>
+    <message>
+        <source>Playlist added successfully</source>
+        <translation>Playlist erfolgreich hinzugefügt</translation>
+    </message>
+    <message>
+        <source>Playlist deleted successfully</source>
+        <translation>Playlist erfolgreich gelöscht</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenTitleBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Exit app?</source>
+        <translation>App beenden?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>Möchten Sie Tavrin Player wirklich schließen?</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreenState</name>
+    <message>
+        <source>Language</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Content Filtering</source>
+        <translation>Inhaltsfilterung</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Sortierreihenfolge der Kanäle</translation>
+    </message>
+    <message>
+        <source>Show Continue Watching</source>
+        <translation>Weiterschauen anzeigen</translation>
+    </message>
+    <message>
+        <source>Background Notifications</source>
+        <translation>Hintergrundbenachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Decoder Mode</source>
+        <translation>Decoder-Modus</translation>
+    </message>
+    <message>
+        <source>Stream Mode</source>
+        <translation>Stream-Modus</translation>
+    </message>
+    <message>
+        <source>Network Diagnostics</source>
+        <translation>Netzwerk-Diagnose</translation>
+    </message>
+    <message>
+        <source>Subtitles Settings</source>
+        <translation>Untertitel-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Parental Control</source>
+        <translation>Kindersicherung</translation>
+    </message>
+    <message>
+        <source>Watch History</source>
+        <translation>Wiedergabeverlauf</translation>
+    </message>
+    <message>
+        <source>About App</source>
+        <translation>Über diese App</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>Enter new PIN code (4 digits)</source>
+        <translation>Geben Sie einen neuen PIN-Code ein (4 Ziffern)</translation>
+    </message>
+    <message>
+        <source>Enter current PIN code</source>
+        <translation>Geben Sie den aktuellen PIN-Code ein</translation>
+    </message>
+    <message>
+        <source>PIN code changed successfully</source>
+        <translation>PIN-Code erfolgreich geändert</translation>
+    </message>
+    <message>
+        <source>Incorrect PIN code</source>
+        <translation>Falscher PIN-Code</translation>
+    </message>
+    <message>
+        <source>Movies history cleared</source>
+        <translation>Filmverlauf gelöscht</translation>
+    </message>
+    <message>
+        <source>Series history cleared</source>
+        <translation>Serienverlauf gelöscht</translation>
+    </message>
+    <message>
+        <source>All watch history cleared</source>
+        <translation>Gesamter Wiedergabeverlauf gelöscht</translation>
+    </message>
+</context>
+<context>
+    <name>SortOrderSheet</name>
+    <message>
+        <source>Default (Provider Order)</source>
+        <translation>Standard (Anbieterreihenfolge)</translation>
+    </message>
+    <message>
+        <source>Name (A → Z)</source>
+        <translation>Name (A → Z)</translation>
+    </message>
+    <message>
+        <source>Name (Z → A)</source>
+        <translation>Name (Z → A)</translation>
+    </message>
+    <message>
+        <source>Newest First</source>
+        <translation>Neueste zuerst</translation>
+    </message>
+    <message>
+        <source>Oldest First</source>
+        <translation>Älteste zuerst</translation>
+    </message>
+</context>
+<context>
+    <name>StreamModeSheet</name>
+    <message>
+        <source>Automatic (Balanced)</source>
+        <translation>Automatisch (ausgewogen)</translation>
+    </message>
+    <message>
+        <source>Low Latency</source>
+        <translation>Geringe Latenz</translation>
+    </message>
+    <message>
+        <source>Maximum Stability</source>
+        <translation>Maximale Stabilität</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleSheet</name>
+    <message>
+        <source>Auto-enable subtitles</source>
+        <translation>Untertitel automatisch aktivieren</translation>
+    </message>
+    <message>
+        <source>Display subtitles automatically when playing videos</source>
+        <translation>Untertitel beim Abspielen von Videos automatisch anzeigen</translation>
+    </message>
+    <message>
+        <source>Subtitle Font Size:</source>
+        <translation>Schriftgröße der Untertitel:</translation>
+    </message>
+    <message>
+        <source>Small (14)</source>
+        <translation>Klein (14)</translation>
+    </message>
+    <message>
+        <source>Medium (18)</source>
+        <translation>Mittel (18)</translation>
+    </message>
+    <message>
+        <source>Large (24)</source>
+        <translation>Groß (24)</translation>
+    </message>
+    <message>
+        <source>Subtitle Font Color:</source>
+        <translation>Schriftfarbe der Untertitel:</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>Weiß</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Gelb</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Grün</translation>
+    </message>
+    <message>
+        <source>Subtitle Background:</source>
+        <translation>Hintergrund der Untertitel:</translation>
+    </message>
+    <message>
+        <source>None (Transparent)</source>
+        <translation>Keiner (transparent)</translation>
+    </message>
+    <message>
+        <source>Light Background</source>
+        <translation>Heller Hintergrund</translation>
+    </message>
+    <message>
+        <source>Dark Background</source>
+        <translation>Dunkler Hintergrund</translation>
+    </message>
+</context>
+<context>
+    <name>WatchHistorySheet</name>
+    <message>
+        <source>Delete watch history saved on this device.</source>
+        <translation>Auf diesem Gerät gespeicherten Wiedergabeverlauf löschen.</translation>
+    </message>
+    <message>
+        <source>Clear Movies History</source>
+        <translation>Filmverlauf löschen</translation>
+    </message>
+    <message>
+        <source>Clear Series History</source>
+        <translation>Serienverlauf löschen</translation>
+    </message>
+    <message>
+        <source>Clear All History</source>
+        <translation>Gesamten Verlauf löschen</translation>
+    </message>
+    <message>
+        <source>Confirm Deletion</source>
+        <translation>Löschen bestätigen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear Movies watch history?</source>
+        <translation>Möchten Sie den Filmverlauf wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear Series watch history?</source>
+        <translation>Möchten Sie den Serienverlauf wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all watch history?</source>
+        <translation>Möchten Sie den gesamten Wiedergabeverlauf wirklich löschen?</translation>
+    </message>
+</context>
 </TS>

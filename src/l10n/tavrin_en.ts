@@ -435,4 +435,478 @@
         <translation>Full screen</translation>
     </message>
 </context>
+<context>
+    <name>AboutSheet</name>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>Developer</translation>
+    </message>
+</context>
+<context>
+    <name>AccountCard</name>
+    <message>
+        <source>Device ID</source>
+        <translation>Device ID</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+</context>
+<context>
+    <name>AddPlaylistDialog</name>
+    <message>
+        <source>Add Playlist</source>
+        <translation>Add Playlist</translation>
+    </message>
+    <message>
+        <source>Playlist Name</source>
+        <translation>Playlist Name</translation>
+    </message>
+    <message>
+        <source>M3U Link (URL)</source>
+        <translation>M3U Link (URL)</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>Server URL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Username</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundNotificationsSheet</name>
+    <message>
+        <source>Background Notifications</source>
+        <translation>Background Notifications</translation>
+    </message>
+    <message>
+        <source>Periodically check for new announcements and show a notification, even while the app is in the background.</source>
+        <translation>Periodically check for new announcements and show a notification, even while the app is in the background.</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ContentFilterSheet</name>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Live TV Only</source>
+        <translation>Live TV Only</translation>
+    </message>
+    <message>
+        <source>Movies Only</source>
+        <translation>Movies Only</translation>
+    </message>
+    <message>
+        <source>Series Only</source>
+        <translation>Series Only</translation>
+    </message>
+</context>
+<context>
+    <name>ContinueWatchingSheet</name>
+    <message>
+        <source>Show Continue Watching</source>
+        <translation>Show Continue Watching</translation>
+    </message>
+    <message>
+        <source>Show Continue Watching pinned at the top of Movies/Series.</source>
+        <translation>Show Continue Watching pinned at the top of Movies/Series.</translation>
+    </message>
+</context>
+<context>
+    <name>DecodingModeSheet</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatic</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>Software</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSheet</name>
+    <message>
+        <source>System language</source>
+        <translation>System language</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabic</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>German</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDiagnosticsScreen</name>
+    <message>
+        <source>Network Diagnostics</source>
+        <translation>Network Diagnostics</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>Testing…</translation>
+    </message>
+    <message>
+        <source>DNS Resolution</source>
+        <translation>DNS Resolution</translation>
+    </message>
+    <message>
+        <source>Server Latency</source>
+        <translation>Server Latency</translation>
+    </message>
+    <message>
+        <source>Re-check</source>
+        <translation>Re-check</translation>
+    </message>
+</context>
+<context>
+    <name>ParentalSheet</name>
+    <message>
+        <source>Enable Parental Lock</source>
+        <translation>Enable Parental Lock</translation>
+    </message>
+    <message>
+        <source>Protect sensitive content with a PIN code</source>
+        <translation>Protect sensitive content with a PIN code</translation>
+    </message>
+    <message>
+        <source>Change PIN Code</source>
+        <translation>Change PIN Code</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Confirm</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistTile</name>
+    <message>
+        <source>Delete Playlist</source>
+        <translation>Delete Playlist</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsManagementScreen</name>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>Manage Playlists</translation>
+    </message>
+    <message>
+        <source>Add Playlist</source>
+        <translation>Add Playlist</translation>
+    </message>
+    <message>
+        <source>No playlists found. Add one from Manage Playlists.</source>
+        <translation>No playlists found. Add one from Manage Playlists.</translation>
+    </message>
+    <message>
+        <source>Delete Playlist</source>
+        <translation>Delete Playlist</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistsManagementScreenState</name>
+    <message>
+        <source>Playlist added successfully</source>
+        <translation>Playlist added successfully</translation>
+    </message>
+    <message>
+        <source>Playlist deleted successfully</source>
+        <translation>Playlist deleted successfully</translation>
+    </message>
+</context>
+<context>
+    <name>ScreenTitleBar</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreen</name>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Exit app?</source>
+        <translation>Exit app?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>Are you sure you want to close Tavrin Player?</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsScreenState</name>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Content Filtering</source>
+        <translation>Content Filtering</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Channels Sort Order</translation>
+    </message>
+    <message>
+        <source>Show Continue Watching</source>
+        <translation>Show Continue Watching</translation>
+    </message>
+    <message>
+        <source>Background Notifications</source>
+        <translation>Background Notifications</translation>
+    </message>
+    <message>
+        <source>Decoder Mode</source>
+        <translation>Decoder Mode</translation>
+    </message>
+    <message>
+        <source>Stream Mode</source>
+        <translation>Stream Mode</translation>
+    </message>
+    <message>
+        <source>Network Diagnostics</source>
+        <translation>Network Diagnostics</translation>
+    </message>
+    <message>
+        <source>Subtitles Settings</source>
+        <translation>Subtitles Settings</translation>
+    </message>
+    <message>
+        <source>Parental Control</source>
+        <translation>Parental Control</translation>
+    </message>
+    <message>
+        <source>Watch History</source>
+        <translation>Watch History</translation>
+    </message>
+    <message>
+        <source>About App</source>
+        <translation>About App</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Enter new PIN code (4 digits)</source>
+        <translation>Enter new PIN code (4 digits)</translation>
+    </message>
+    <message>
+        <source>Enter current PIN code</source>
+        <translation>Enter current PIN code</translation>
+    </message>
+    <message>
+        <source>PIN code changed successfully</source>
+        <translation>PIN code changed successfully</translation>
+    </message>
+    <message>
+        <source>Incorrect PIN code</source>
+        <translation>Incorrect PIN code</translation>
+    </message>
+    <message>
+        <source>Movies history cleared</source>
+        <translation>Movies history cleared</translation>
+    </message>
+    <message>
+        <source>Series history cleared</source>
+        <translation>Series history cleared</translation>
+    </message>
+    <message>
+        <source>All watch history cleared</source>
+        <translation>All watch history cleared</translation>
+    </message>
+</context>
+<context>
+    <name>SortOrderSheet</name>
+    <message>
+        <source>Default (Provider Order)</source>
+        <translation>Default (Provider Order)</translation>
+    </message>
+    <message>
+        <source>Name (A → Z)</source>
+        <translation>Name (A → Z)</translation>
+    </message>
+    <message>
+        <source>Name (Z → A)</source>
+        <translation>Name (Z → A)</translation>
+    </message>
+    <message>
+        <source>Newest First</source>
+        <translation>Newest First</translation>
+    </message>
+    <message>
+        <source>Oldest First</source>
+        <translation>Oldest First</translation>
+    </message>
+</context>
+<context>
+    <name>StreamModeSheet</name>
+    <message>
+        <source>Automatic (Balanced)</source>
+        <translation>Automatic (Balanced)</translation>
+    </message>
+    <message>
+        <source>Low Latency</source>
+        <translation>Low Latency</translation>
+    </message>
+    <message>
+        <source>Maximum Stability</source>
+        <translation>Maximum Stability</translation>
+    </message>
+</context>
+<context>
+    <name>SubtitleSheet</name>
+    <message>
+        <source>Auto-enable subtitles</source>
+        <translation>Auto-enable subtitles</translation>
+    </message>
+    <message>
+        <source>Display subtitles automatically when playing videos</source>
+        <translation>Display subtitles automatically when playing videos</translation>
+    </message>
+    <message>
+        <source>Subtitle Font Size:</source>
+        <translation>Subtitle Font Size:</translation>
+    </message>
+    <message>
+        <source>Small (14)</source>
+        <translation>Small (14)</translation>
+    </message>
+    <message>
+        <source>Medium (18)</source>
+        <translation>Medium (18)</translation>
+    </message>
+    <message>
+        <source>Large (24)</source>
+        <translation>Large (24)</translation>
+    </message>
+    <message>
+        <source>Subtitle Font Color:</source>
+        <translation>Subtitle Font Color:</translation>
+    </message>
+    <message>
+        <source>White</source>
+        <translation>White</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>Yellow</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>Green</translation>
+    </message>
+    <message>
+        <source>Subtitle Background:</source>
+        <translation>Subtitle Background:</translation>
+    </message>
+    <message>
+        <source>None (Transparent)</source>
+        <translation>None (Transparent)</translation>
+    </message>
+    <message>
+        <source>Light Background</source>
+        <translation>Light Background</translation>
+    </message>
+    <message>
+        <source>Dark Background</source>
+        <translation>Dark Background</translation>
+    </message>
+</context>
+<context>
+    <name>WatchHistorySheet</name>
+    <message>
+        <source>Delete watch history saved on this device.</source>
+        <translation>Delete watch history saved on this device.</translation>
+    </message>
+    <message>
+        <source>Clear Movies History</source>
+        <translation>Clear Movies History</translation>
+    </message>
+    <message>
+        <source>Clear Series History</source>
+        <translation>Clear Series History</translation>
+    </message>
+    <message>
+        <source>Clear All History</source>
+        <translation>Clear All History</translation>
+    </message>
+    <message>
+        <source>Confirm Deletion</source>
+        <translation>Confirm Deletion</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear Movies watch history?</source>
+        <translation>Are you sure you want to clear Movies watch history?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear Series watch history?</source>
+        <translation>Are you sure you want to clear Series watch history?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to clear all watch history?</source>
+        <translation>Are you sure you want to clear all watch history?</translation>
+    </message>
+</context>
 </TS>

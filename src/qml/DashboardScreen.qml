@@ -38,10 +38,22 @@ Page {
         return dashboardState.hasActivePlaylist ? dashboardState.activePlaylistName : qsTr("Active Playlist")
     }
 
-    // Screens that are not part of this build yet are simply not opened.
+    // Every page the dashboard opens, declared so that a missing one fails loading this
+    // screen (and its tests) rather than a click.
+    readonly property var pages: ({
+        "PlaylistScreen": playlistPage,
+        "FavoritesScreen": favoritesPage,
+        "PlaylistsManagementScreen": managementPage,
+        "SettingsScreen": settingsPage
+    })
+
     function openScreen(screen, args) {
-        const component = Qt.createComponent(Qt.resolvedUrl(screen + ".qml"))
-        if (component.status !== Component.Ready || !page.StackView.view)
+        const component = page.pages[screen]
+        if (!component) {
+            console.error("The dashboard has no page named " + screen)
+            return
+        }
+        if (!page.StackView.view)
             return
         page.managementOpen = screen === "PlaylistsManagementScreen"
         page.StackView.view.push(component, args)
@@ -539,6 +551,11 @@ Page {
             }
         }
     }
+
+    Component { id: playlistPage; PlaylistScreen {} }
+    Component { id: favoritesPage; FavoritesScreen {} }
+    Component { id: managementPage; PlaylistsManagementScreen {} }
+    Component { id: settingsPage; SettingsScreen {} }
 
     ToolTip {
         id: snackbar

@@ -55,6 +55,7 @@ QString nameOf(const PlaylistRecord &playlist)
 
 DashboardScreenState::DashboardScreenState(QObject *parent) : QObject(parent)
 {
+    LocaleController::onTextsRetranslated(this, [this] { emit activePlaylistChanged(); });
     runFullLoad();
     loadContentFilter();
     checkAnnouncement();

@@ -1,5 +1,6 @@
 #include "screens/playlist_screen_state.h"
 
+#include "core/localization/locale_controller.h"
 #include "screens/entry_text.h"
 #include "screens/entry_values.h"
 #include "screens/series_grouping.h"
@@ -64,7 +65,11 @@ bool hasText(const QJsonValue &value)
 
 } // namespace
 
-PlaylistScreenState::PlaylistScreenState(QObject *parent) : QObject(parent) {}
+PlaylistScreenState::PlaylistScreenState(QObject *parent) : QObject(parent)
+{
+    // The breadcrumb and the pinned rows' captions are built here.
+    LocaleController::onTextsRetranslated(this, [this] { refreshBody(); });
+}
 
 void PlaylistScreenState::setPlaylistId(const QVariant &id)
 {

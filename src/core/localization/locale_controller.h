@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
+#include <utility>
 
 class QQmlEngine;
 class QJSEngine;
@@ -47,8 +48,21 @@ public:
     // else Arabic.
     static QString resolveLanguage(const QString &chosen, const QStringList &systemLanguages);
 
+    // Runs `redraw` in `receiver`'s context each time the texts of a new language are in
+    // place; for objects that build texts in C++.
+    template<typename Functor> static void onTextsRetranslated(QObject *receiver, Functor redraw)
+    {
+        if (LocaleController *controller = global())
+            connect(controller, &LocaleController::textsRetranslated, receiver, std::move(redraw));
+    }
+
+    // Called once the catalogue of the language in force is installed.
+    void announceTextsRetranslated() { emit textsRetranslated(); }
+
 signals:
     void localeChanged();
+    // The new language's texts are in place: objects that build texts in C++ re-emit them.
+    void textsRetranslated();
 
 private:
     LocaleRepository m_repository;

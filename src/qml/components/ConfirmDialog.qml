@@ -1,0 +1,45 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrin
+
+// A confirmation: a title, a question, "Cancel" and a red confirming button. "Cancel" and a
+// tap outside mean no.
+Dialog {
+    id: dialog
+
+    property string question
+    property string confirmText
+
+    parent: Overlay.overlay
+    x: (parent.width - width) / 2
+    y: (parent.height - height) / 2
+    width: Math.min(parent.width - 48, 380)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    Label {
+        width: dialog.availableWidth
+        text: dialog.question
+        wrapMode: Text.WordWrap
+        horizontalAlignment: Text.AlignLeft
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "confirmCancelButton"
+            text: qsTr("Cancel")
+            flat: true
+            opacity: 0.7
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+
+        Button {
+            objectName: "confirmButton"
+            text: dialog.confirmText
+            flat: true
+            Material.foreground: "#FF5252"
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+}

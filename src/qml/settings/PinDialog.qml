@@ -1,0 +1,65 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import Tavrin
+
+// Asks for a four-digit PIN. Each opening starts with an empty field; "Cancel" and a tap
+// outside cancel.
+Dialog {
+    id: dialog
+
+    signal entered(string text)
+    signal cancelled()
+
+    objectName: "pinDialog"
+    parent: Overlay.overlay
+    x: (parent.width - width) / 2
+    y: (parent.height - height) / 2
+    width: Math.min(parent.width - 48, 340)
+    modal: true
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    onAboutToShow: field.clear()
+    onOpened: field.forceActiveFocus()
+    onAccepted: dialog.entered(field.text)
+    onRejected: dialog.cancelled()
+
+    TextField {
+        id: field
+
+        objectName: "pinField"
+        width: dialog.availableWidth
+        echoMode: TextInput.Password
+        passwordCharacter: "•"
+        placeholderText: "● ● ● ●"
+        maximumLength: 4
+        inputMethodHints: Qt.ImhDigitsOnly
+        horizontalAlignment: Text.AlignHCenter
+        font.pointSize: 18
+        Keys.onReturnPressed: dialog.accept()
+        Keys.onEnterPressed: dialog.accept()
+
+        Label {
+            anchors.top: parent.bottom
+            anchors.right: parent.right
+            text: field.length + "/4"
+            font.pointSize: 9
+            color: Theme.dimmedText
+        }
+    }
+
+    footer: DialogButtonBox {
+        Button {
+            objectName: "pinCancelButton"
+            text: qsTr("Cancel")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+        }
+
+        Button {
+            objectName: "pinConfirmButton"
+            text: qsTr("Confirm")
+            flat: true
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+        }
+    }
+}

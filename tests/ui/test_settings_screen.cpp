@@ -1,0 +1,324 @@
+#include "app/tavrin_app.h"
+#include "core/localization/locale_controller.h"
+#include "platform/platform_registry.h"
+#include "screens/settings_screen_state.h"
+#include "services/api_service.h"
+#include "services/parental_pin.h"
+#include "support/fake_service.h"
+#include "support/qml_test_window.h"
+#include "support/test_profile.h"
+
+#include <QCoroTask>
+#include <QQuickItem>
+#include <QtTest>
+
+namespace {
+
+constexpr int kWaitMs = 20'000;
+const QByteArray kConfig =
+    R"({"success":true,"device":{"device_id":"DEV-1"},"playlists":[{"id":7,"name":"First","type":"m3u_url","is_active":1}]})";
+const QByteArray kChannels =
+    R"({"success":true,"channels":[{"name":"One","url":"http://s/1","contentType":"live","category":"News"}]})";
+
+} // namespace
+
+class TestSettingsScreen : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void dashboardShortcutsOpenTheirPages_data();
+    void dashboardShortcutsOpenTheirPages();
+    void everyCardLeadsSomewhere();
+    void choiceKeepsSheetOpenAndStores();
+    void languageRedrawsOpenPagesAtOnce();
+    void pinDialogTurnsLockOn();
+    void screenshots_data();
+    void screenshots();
+
+private:
+    void openSettings(const QStringList &languages = {"en-US"});
+    QQuickItem *topPage() const;
+    void click(QQuickItem *item);
+    void openCard(const QString &key);
+    QObject *popup(const QString &name) const;
+    QQuickItem *sheetContent() const;
+    SettingsScreenState *settings() const;
+
+    std::unique_ptr<TestProfile> m_profile;
+    std::unique_ptr<FakeService> m_service;
+    std::unique_ptr<QmlTestWindow> m_window;
+};
+
+void TestSettingsScreen::init()
+{
+    m_profile = std::make_unique<TestProfile>();
+    m_service = std::make_unique<FakeService>();
+    m_profile->pointAt(m_service->baseUrl());
+    QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, "tok"));
+    m_service->on("GET", "/api/v1/web-player/config", FakeService::json(200, kConfig));
+    m_service->on("GET", "/api/v1/web-player/playlist/7/channels",
+                  FakeService::json(200, kChannels));
+    m_service->on("GET", "/api/v1/announcement/active",
+                  FakeService::json(200, R"({"success":true,"data":null})"));
+    m_service->on("GET", "/api/v1/playlists",
+                  FakeService::json(200, R"({"success":true,"playlists":[]})"));
+    m_service->on("GET", "/", FakeService::json(404, "{}"));
+}
+
+void TestSettingsScreen::cleanup()
+{
+    m_window.reset();
+    QCoro::waitFor(PlatformRegistry::instance().credentials()->remove(ApiService::kTokenKey));
+    m_service.reset();
+    m_profile.reset();
+}
+
+QQuickItem *TestSettingsScreen::topPage() const
+{
+    QObject *navigator = m_window->root()->property("navigator").value<QObject *>();
+    return navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
+}
+
+void TestSettingsScreen::click(QQuickItem *item)
+{
+    QVERIFY(item);
+    QTRY_VERIFY(item->isVisible() && item->width() > 0);
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(&m_window->view(), Qt::LeftButton, {}, centre.toPoint());
+}
+
+QObject *TestSettingsScreen::popup(const QString &name) const
+{
+    return topPage() ? topPage()->findChild<QObject *>(name) : nullptr;
+}
+
+QQuickItem *TestSettingsScreen::sheetContent() const
+{
+    QObject *sheet = popup("sheetFrame");
+    QObject *loader = sheet ? sheet->findChild<QObject *>("sheetContent") : nullptr;
+    return loader ? loader->property("item").value<QQuickItem *>() : nullptr;
+}
+
+SettingsScreenState *TestSettingsScreen::settings() const
+{
+    return topPage() ? qobject_cast<SettingsScreenState *>(
+                           topPage()->property("screenState").value<QObject *>())
+                     : nullptr;
+}
+
+void TestSettingsScreen::openSettings(const QStringList &languages)
+{
+    m_window = std::make_unique<QmlTestWindow>(languages);
+    QVERIFY(m_window->load("AppRoot", {{"entryScreen", int(TavrinApp::EntryScreen::Dashboard)}}));
+    QTRY_VERIFY_WITH_TIMEOUT(topPage() && topPage()->objectName() == "dashboardScreen", kWaitMs);
+    click(topPage()->findChild<QQuickItem *>("settingsBar"));
+    QTRY_VERIFY_WITH_TIMEOUT(topPage()->objectName() == "settingsScreen", kWaitMs);
+    QTRY_VERIFY(topPage()->findChild<QQuickItem *>("card_language"));
+}
+
+void TestSettingsScreen::openCard(const QString &key)
+{
+    QQuickItem *card = topPage()->findChild<QQuickItem *>("card_" + key);
+    QVERIFY2(card, qPrintable(key));
+    click(card);
+}
+
+void TestSettingsScreen::dashboardShortcutsOpenTheirPages_data()
+{
+    QTest::addColumn<QString>("shortcut");
+    QTest::addColumn<QString>("page");
+    QTest::newRow("settings") << "settingsBar"
+                              << "settingsScreen";
+    QTest::newRow("manage playlists") << "managementBar"
+                                      << "playlistsManagementScreen";
+}
+
+void TestSettingsScreen::dashboardShortcutsOpenTheirPages()
+{
+    QFETCH(QString, shortcut);
+    QFETCH(QString, page);
+    m_window = std::make_unique<QmlTestWindow>();
+    QVERIFY(m_window->load("AppRoot", {{"entryScreen", int(TavrinApp::EntryScreen::Dashboard)}}));
+    QTRY_VERIFY_WITH_TIMEOUT(topPage() && topPage()->objectName() == "dashboardScreen", kWaitMs);
+    click(topPage()->findChild<QQuickItem *>(shortcut));
+    QTRY_COMPARE_WITH_TIMEOUT(topPage()->objectName(), page, kWaitMs);
+
+    // The back arrow returns to the dashboard.
+    click(topPage()->findChild<QQuickItem *>("backButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(topPage()->objectName(), QString("dashboardScreen"), kWaitMs);
+}
+
+void TestSettingsScreen::everyCardLeadsSomewhere()
+{
+    openSettings();
+    const QHash<QString, QString> sheets{
+        {"language", "languageSheet"},
+        {"contentFilter", "contentFilterSheet"},
+        {"sortOrder", "sortOrderSheet"},
+        {"continueWatching", "continueWatchingSheet"},
+        {"backgroundNotifications", "backgroundNotificationsSheet"},
+        {"decodingMode", "decodingModeSheet"},
+        {"streamMode", "streamModeSheet"},
+        {"subtitles", "subtitleSheet"},
+        {"parental", "parentalSheet"},
+        {"watchHistory", "watchHistorySheet"},
+        {"about", "aboutSheet"},
+    };
+    QObject *sheet = popup("sheetFrame");
+    QVERIFY(sheet);
+    for (const QVariant &card : settings()->cards()) {
+        const QString key = card.toMap().value("key").toString();
+        const QString title = card.toMap().value("title").toString();
+        openCard(key);
+        if (key == "networkDiagnostics") {
+            QTRY_COMPARE(topPage()->objectName(), QString("networkDiagnosticsScreen"));
+            click(topPage()->findChild<QQuickItem *>("backButton"));
+            QTRY_COMPARE(topPage()->objectName(), QString("settingsScreen"));
+        } else if (key == "exit") {
+            QObject *dialog = popup("exitDialog");
+            QVERIFY(dialog);
+            QTRY_VERIFY(dialog->property("opened").toBool());
+            QMetaObject::invokeMethod(dialog, "reject");
+            QTRY_VERIFY(!dialog->property("visible").toBool());
+        } else {
+            QVERIFY2(sheets.contains(key), qPrintable(key));
+            QTRY_VERIFY2(sheet->property("opened").toBool(), qPrintable(key));
+            QTRY_VERIFY(sheetContent());
+            QCOMPARE(sheetContent()->objectName(), sheets.value(key));
+            QCOMPARE(sheet->property("title").toString(), title);
+            QMetaObject::invokeMethod(sheet, "close");
+            QTRY_VERIFY(!sheet->property("visible").toBool());
+        }
+    }
+}
+
+void TestSettingsScreen::choiceKeepsSheetOpenAndStores()
+{
+    openSettings();
+    openCard("contentFilter");
+    QObject *sheet = popup("sheetFrame");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QList<QQuickItem *> rows;
+    for (QQuickItem *item : sheetContent()->findChildren<QQuickItem *>())
+        if (item->property("label").isValid() && item->property("value").isValid())
+            rows << item;
+    QCOMPARE(rows.size(), 4);
+    QCOMPARE(rows.at(0)->property("checked").toBool(), true);
+    click(rows.at(1));
+    QTRY_VERIFY(rows.at(1)->property("checked").toBool());
+    QVERIFY(!rows.at(0)->property("checked").toBool());
+    QVERIFY(sheet->property("opened").toBool());
+    QCOMPARE(PlatformRegistry::instance().preferences()->getText("content_filter"),
+             std::optional<QString>("live"));
+
+    QMetaObject::invokeMethod(sheet, "close");
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    openCard("contentFilter");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QTRY_VERIFY(sheetContent());
+    QCOMPARE(settings()->contentFilter(), QString("live"));
+}
+
+void TestSettingsScreen::languageRedrawsOpenPagesAtOnce()
+{
+    openSettings();
+    QQuickItem *languageCard = topPage()->findChild<QQuickItem *>("card_language");
+    QQuickItem *title = topPage()->findChild<QQuickItem *>("screenTitle");
+    const qreal leftToRightX = languageCard->mapToScene({0, 0}).x();
+    QCOMPARE(title->property("text").toString(), QString("Settings"));
+
+    settings()->chooseLanguage("de");
+    QCOMPARE(title->property("text").toString(), QString("Einstellungen"));
+    QCOMPARE(languageCard->property("title").toString(), QString("Sprache"));
+    m_window->saveScreenshot("settings_language_de");
+
+    settings()->chooseLanguage("ar");
+    QCOMPARE(title->property("text").toString(), QString::fromUtf8("الإعدادات"));
+    QCOMPARE(languageCard->property("title").toString(), QString::fromUtf8("اللغة"));
+    QVERIFY(m_window->root()->property("mirrored").toBool());
+    QTRY_VERIFY(languageCard->mapToScene({0, 0}).x() > leftToRightX);
+
+    settings()->chooseLanguage("en");
+    QCOMPARE(languageCard->property("title").toString(), QString("Language"));
+    QVERIFY(!m_window->root()->property("mirrored").toBool());
+}
+
+void TestSettingsScreen::pinDialogTurnsLockOn()
+{
+    openSettings();
+    openCard("parental");
+    QTRY_VERIFY(sheetContent());
+    QQuickItem *change = sheetContent()->findChild<QQuickItem *>("changePinRow");
+    QVERIFY(!change->isVisible());
+    click(sheetContent()->findChild<QQuickItem *>("parentalSwitch"));
+    QObject *dialog = popup("pinDialog");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(dialog->property("title").toString(), QString("Enter new PIN code (4 digits)"));
+    for (char digit : QByteArray("40712"))
+        QTest::keyClick(&m_window->view(), digit);
+    QObject *field = dialog->findChild<QObject *>("pinField");
+    QCOMPARE(field->property("text").toString(), QString("4071"));
+    click(dialog->findChild<QQuickItem *>("pinConfirmButton"));
+    QTRY_VERIFY(settings()->parentalEnabled());
+    QTRY_VERIFY(change->isVisible());
+    QVERIFY(ParentalPin::verifyPin("4071"));
+
+    // Asked again, the field starts empty.
+    click(change);
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(field->property("text").toString(), QString());
+    QCOMPARE(dialog->property("title").toString(), QString("Enter current PIN code"));
+}
+
+void TestSettingsScreen::screenshots_data()
+{
+    QTest::addColumn<QString>("language");
+    for (const char *language : {"en", "ar"})
+        QTest::newRow(language) << QString::fromLatin1(language);
+}
+
+void TestSettingsScreen::screenshots()
+{
+    QFETCH(QString, language);
+    PlatformRegistry::instance().preferences()->setText("selected_locale", language);
+    ParentalPin::savePin(true, "1234");
+    openSettings();
+    m_window->saveScreenshot("settings_grid_" + language);
+    QObject *sheet = popup("sheetFrame");
+    for (const QVariant &card : settings()->cards()) {
+        const QString key = card.toMap().value("key").toString();
+        if (key == "networkDiagnostics" || key == "exit")
+            continue;
+        openCard(key);
+        QTRY_VERIFY(sheet->property("opened").toBool());
+        m_window->saveScreenshot("settings_sheet_" + key + "_" + language);
+        QMetaObject::invokeMethod(sheet, "close");
+        QTRY_VERIFY(!sheet->property("visible").toBool());
+    }
+    openCard("exit");
+    QTRY_VERIFY(popup("exitDialog")->property("opened").toBool());
+    m_window->saveScreenshot("settings_exit_" + language);
+    QMetaObject::invokeMethod(popup("exitDialog"), "reject");
+    QTRY_VERIFY(!popup("exitDialog")->property("visible").toBool());
+
+    openCard("parental");
+    QTRY_VERIFY(sheetContent());
+    click(sheetContent()->findChild<QQuickItem *>("changePinRow"));
+    QTRY_VERIFY(popup("pinDialog")->property("opened").toBool());
+    m_window->saveScreenshot("settings_pin_dialog_" + language);
+    QMetaObject::invokeMethod(popup("pinDialog"), "reject");
+    QMetaObject::invokeMethod(sheet, "close");
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+
+    openCard("networkDiagnostics");
+    QTRY_COMPARE(topPage()->objectName(), QString("networkDiagnosticsScreen"));
+    QObject *diagnostics = topPage()->property("screenState").value<QObject *>();
+    QTRY_VERIFY_WITH_TIMEOUT(!diagnostics->property("running").toBool(), kWaitMs);
+    m_window->saveScreenshot("network_diagnostics_" + language);
+}
+
+QTEST_MAIN(TestSettingsScreen)
+#include "test_settings_screen.moc"
