@@ -13,7 +13,7 @@ Page {
     objectName: "playlistsManagementScreen"
 
     readonly property alias screenState: management
-    readonly property bool twoPanes: PlaylistsManagementScreenState.twoPanesFor(page.width)
+    readonly property bool twoPanes: management.twoPanesFor(page.width)
 
     function close() {
         if (page.StackView.view)

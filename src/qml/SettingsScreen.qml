@@ -1,5 +1,3 @@
-pragma ComponentBehavior: Bound
-
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
@@ -14,8 +12,8 @@ Page {
 
     readonly property alias screenState: settingsState
     readonly property alias sheet: sheetFrame
-    readonly property real cardSide: SettingsScreenState.cardSideFor(page.width)
-    readonly property int cardsPerRow: SettingsScreenState.cardsPerRowFor(page.width)
+    readonly property real cardSide: settingsState.cardSideFor(page.width)
+    readonly property int cardsPerRow: settingsState.cardsPerRowFor(page.width)
     readonly property real rowWidth: Math.min(page.cardsPerRow, settingsState.cards.length) * (page.cardSide + 10) - 10
 
     // Every card's key leads somewhere; a key without a sheet or an action is a fault the
@@ -73,10 +71,7 @@ Page {
         id: settingsState
 
         onMessageRequested: text => snackbar.show(text, 3000)
-        onPinRequested: {
-            pinDialog.title = settingsState.pinPrompt
-            pinDialog.open()
-        }
+        onPinRequested: pinDialog.ask(settingsState.pinPrompt)
     }
 
     header: ScreenTitleBar {

@@ -20,6 +20,27 @@ const QByteArray kConfig =
 const QByteArray kChannels =
     R"({"success":true,"channels":[{"name":"One","url":"http://s/1","contentType":"live","category":"News"}]})";
 
+// Every item under `root` in the visual tree, in order.
+void collectItems(QQuickItem *root, QList<QQuickItem *> &items)
+{
+    items << root;
+    for (QQuickItem *child : root->childItems())
+        collectItems(child, items);
+}
+
+// Items a Repeater makes have no QObject parent: walk the visual tree as well.
+QQuickItem *findItem(QQuickItem *root, const QString &name)
+{
+    if (!root)
+        return nullptr;
+    if (root->objectName() == name)
+        return root;
+    for (QQuickItem *child : root->childItems())
+        if (QQuickItem *found = findItem(child, name))
+            return found;
+    return root->findChild<QQuickItem *>(name);
+}
+
 } // namespace
 
 class TestSettingsScreen : public QObject
@@ -34,13 +55,14 @@ private slots:
     void everyCardLeadsSomewhere();
     void choiceKeepsSheetOpenAndStores();
     void languageRedrawsOpenPagesAtOnce();
-    void pinDialogTurnsLockOn();
+    void pinDialogChangesThePin();
     void screenshots_data();
     void screenshots();
 
 private:
     void openSettings(const QStringList &languages = {"en-US"});
     QQuickItem *topPage() const;
+    bool navigatorBusy() const;
     void click(QQuickItem *item);
     void openCard(const QString &key);
     QObject *popup(const QString &name) const;
@@ -82,6 +104,11 @@ QQuickItem *TestSettingsScreen::topPage() const
     return navigator ? navigator->property("currentItem").value<QQuickItem *>() : nullptr;
 }
 
+bool TestSettingsScreen::navigatorBusy() const
+{
+    return m_window->root()->property("navigator").value<QObject *>()->property("busy").toBool();
+}
+
 void TestSettingsScreen::click(QQuickItem *item)
 {
     QVERIFY(item);
@@ -116,12 +143,13 @@ void TestSettingsScreen::openSettings(const QStringList &languages)
     QTRY_VERIFY_WITH_TIMEOUT(topPage() && topPage()->objectName() == "dashboardScreen", kWaitMs);
     click(topPage()->findChild<QQuickItem *>("settingsBar"));
     QTRY_VERIFY_WITH_TIMEOUT(topPage()->objectName() == "settingsScreen", kWaitMs);
-    QTRY_VERIFY(topPage()->findChild<QQuickItem *>("card_language"));
+    QTRY_VERIFY(!navigatorBusy());
+    QTRY_VERIFY(findItem(topPage(), "card_language"));
 }
 
 void TestSettingsScreen::openCard(const QString &key)
 {
-    QQuickItem *card = topPage()->findChild<QQuickItem *>("card_" + key);
+    QQuickItem *card = findItem(topPage(), "card_" + key);
     QVERIFY2(card, qPrintable(key));
     click(card);
 }
@@ -145,6 +173,7 @@ void TestSettingsScreen::dashboardShortcutsOpenTheirPages()
     QTRY_VERIFY_WITH_TIMEOUT(topPage() && topPage()->objectName() == "dashboardScreen", kWaitMs);
     click(topPage()->findChild<QQuickItem *>(shortcut));
     QTRY_COMPARE_WITH_TIMEOUT(topPage()->objectName(), page, kWaitMs);
+    QTRY_VERIFY(!navigatorBusy());
 
     // The back arrow returns to the dashboard.
     click(topPage()->findChild<QQuickItem *>("backButton"));
@@ -175,8 +204,10 @@ void TestSettingsScreen::everyCardLeadsSomewhere()
         openCard(key);
         if (key == "networkDiagnostics") {
             QTRY_COMPARE(topPage()->objectName(), QString("networkDiagnosticsScreen"));
+            QTRY_VERIFY(!navigatorBusy());
             click(topPage()->findChild<QQuickItem *>("backButton"));
             QTRY_COMPARE(topPage()->objectName(), QString("settingsScreen"));
+            QTRY_VERIFY(!navigatorBusy());
         } else if (key == "exit") {
             QObject *dialog = popup("exitDialog");
             QVERIFY(dialog);
@@ -201,8 +232,10 @@ void TestSettingsScreen::choiceKeepsSheetOpenAndStores()
     openCard("contentFilter");
     QObject *sheet = popup("sheetFrame");
     QTRY_VERIFY(sheet->property("opened").toBool());
+    QList<QQuickItem *> all;
     QList<QQuickItem *> rows;
-    for (QQuickItem *item : sheetContent()->findChildren<QQuickItem *>())
+    collectItems(sheetContent(), all);
+    for (QQuickItem *item : all)
         if (item->property("label").isValid() && item->property("value").isValid())
             rows << item;
     QCOMPARE(rows.size(), 4);
@@ -225,52 +258,54 @@ void TestSettingsScreen::choiceKeepsSheetOpenAndStores()
 void TestSettingsScreen::languageRedrawsOpenPagesAtOnce()
 {
     openSettings();
-    QQuickItem *languageCard = topPage()->findChild<QQuickItem *>("card_language");
-    QQuickItem *title = topPage()->findChild<QQuickItem *>("screenTitle");
-    const qreal leftToRightX = languageCard->mapToScene({0, 0}).x();
+    const auto languageCard = [&] { return findItem(topPage(), "card_language"); };
+    QQuickItem *title = findItem(topPage(), "screenTitle");
+    const qreal leftToRightX = languageCard()->mapToScene({0, 0}).x();
     QCOMPARE(title->property("text").toString(), QString("Settings"));
 
     settings()->chooseLanguage("de");
     QCOMPARE(title->property("text").toString(), QString("Einstellungen"));
-    QCOMPARE(languageCard->property("title").toString(), QString("Sprache"));
+    QCOMPARE(languageCard()->property("title").toString(), QString("Sprache"));
     m_window->saveScreenshot("settings_language_de");
 
     settings()->chooseLanguage("ar");
     QCOMPARE(title->property("text").toString(), QString::fromUtf8("الإعدادات"));
-    QCOMPARE(languageCard->property("title").toString(), QString::fromUtf8("اللغة"));
+    QCOMPARE(languageCard()->property("title").toString(), QString::fromUtf8("اللغة"));
     QVERIFY(m_window->root()->property("mirrored").toBool());
-    QTRY_VERIFY(languageCard->mapToScene({0, 0}).x() > leftToRightX);
+    QTRY_VERIFY(languageCard()->mapToScene({0, 0}).x() > leftToRightX);
 
     settings()->chooseLanguage("en");
-    QCOMPARE(languageCard->property("title").toString(), QString("Language"));
+    QCOMPARE(languageCard()->property("title").toString(), QString("Language"));
     QVERIFY(!m_window->root()->property("mirrored").toBool());
 }
 
-void TestSettingsScreen::pinDialogTurnsLockOn()
+void TestSettingsScreen::pinDialogChangesThePin()
 {
+    ParentalPin::savePin(true, "4071");
     openSettings();
     openCard("parental");
+    QTRY_VERIFY(popup("sheetFrame")->property("opened").toBool());
     QTRY_VERIFY(sheetContent());
-    QQuickItem *change = sheetContent()->findChild<QQuickItem *>("changePinRow");
-    QVERIFY(!change->isVisible());
-    click(sheetContent()->findChild<QQuickItem *>("parentalSwitch"));
+    click(sheetContent()->findChild<QQuickItem *>("changePinRow"));
     QObject *dialog = popup("pinDialog");
     QTRY_VERIFY(dialog->property("opened").toBool());
-    QCOMPARE(dialog->property("title").toString(), QString("Enter new PIN code (4 digits)"));
+    QCOMPARE(dialog->property("title").toString(), QString("Enter current PIN code"));
+    // The field takes four characters at most.
     for (char digit : QByteArray("40712"))
         QTest::keyClick(&m_window->view(), digit);
     QObject *field = dialog->findChild<QObject *>("pinField");
     QCOMPARE(field->property("text").toString(), QString("4071"));
     click(dialog->findChild<QQuickItem *>("pinConfirmButton"));
-    QTRY_VERIFY(settings()->parentalEnabled());
-    QTRY_VERIFY(change->isVisible());
-    QVERIFY(ParentalPin::verifyPin("4071"));
 
-    // Asked again, the field starts empty.
-    click(change);
+    // Asked again for the new PIN, with an empty field.
+    QTRY_COMPARE(dialog->property("title").toString(), QString("Enter new PIN code (4 digits)"));
     QTRY_VERIFY(dialog->property("opened").toBool());
     QCOMPARE(field->property("text").toString(), QString());
-    QCOMPARE(dialog->property("title").toString(), QString("Enter current PIN code"));
+    for (char digit : QByteArray("1357"))
+        QTest::keyClick(&m_window->view(), digit);
+    click(dialog->findChild<QQuickItem *>("pinConfirmButton"));
+    QTRY_VERIFY(ParentalPin::verifyPin("1357"));
+    QVERIFY(settings()->parentalEnabled());
 }
 
 void TestSettingsScreen::screenshots_data()
@@ -305,6 +340,7 @@ void TestSettingsScreen::screenshots()
     QTRY_VERIFY(!popup("exitDialog")->property("visible").toBool());
 
     openCard("parental");
+    QTRY_VERIFY(sheet->property("opened").toBool());
     QTRY_VERIFY(sheetContent());
     click(sheetContent()->findChild<QQuickItem *>("changePinRow"));
     QTRY_VERIFY(popup("pinDialog")->property("opened").toBool());

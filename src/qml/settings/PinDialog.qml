@@ -11,6 +11,19 @@ Dialog {
     signal entered(string text)
     signal cancelled()
 
+    // Set while a new question waits for the previous one to finish closing.
+    property bool askAgain: false
+
+    // Asks with `prompt` as the title; a question that follows a confirmed one waits until
+    // the dialog has closed, since a closing popup cannot be opened again.
+    function ask(prompt) {
+        dialog.title = prompt
+        if (dialog.visible)
+            dialog.askAgain = true
+        else
+            dialog.open()
+    }
+
     objectName: "pinDialog"
     parent: Overlay.overlay
     x: (parent.width - width) / 2
@@ -22,6 +35,12 @@ Dialog {
     onOpened: field.forceActiveFocus()
     onAccepted: dialog.entered(field.text)
     onRejected: dialog.cancelled()
+    onClosed: {
+        if (!dialog.askAgain)
+            return
+        dialog.askAgain = false
+        dialog.open()
+    }
 
     TextField {
         id: field

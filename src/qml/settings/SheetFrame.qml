@@ -34,6 +34,9 @@ Drawer {
     ColumnLayout {
         id: column
 
+        // A sheet lives in the window's overlay, outside the pages' mirroring.
+        LayoutMirroring.enabled: LocaleController.rightToLeft
+        LayoutMirroring.childrenInherit: true
         anchors.fill: parent
         anchors.margins: 12
         spacing: 10
