@@ -91,7 +91,7 @@ void EntryListModel::show(SharedCatalog source, QList<qsizetype> rows)
     replace(std::move(source), std::move(rows), {}, {}, {});
 }
 
-void EntryListModel::showAll(ChannelList entries)
+void EntryListModel::showAll(const ChannelList &entries)
 {
     const qsizetype count = entries.size();
     replace(ChannelCatalog::fromEntries(entries), everyRow(count), {}, {}, {});
@@ -103,7 +103,7 @@ void EntryListModel::showGroups(SharedCatalog source, QList<qsizetype> firstEpis
     replace(std::move(source), std::move(firstEpisodes), std::move(names), std::move(counts), {});
 }
 
-void EntryListModel::showWithProgress(ChannelList entries, QList<double> progress)
+void EntryListModel::showWithProgress(const ChannelList &entries, QList<double> progress)
 {
     const qsizetype count = entries.size();
     replace(ChannelCatalog::fromEntries(entries), everyRow(count), {}, {}, std::move(progress));

@@ -41,10 +41,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void show(SharedCatalog source, QList<qsizetype> rows);
-    void showAll(ChannelList entries);
+    void showAll(const ChannelList &entries);
     void showGroups(SharedCatalog source, QList<qsizetype> firstEpisodes, QStringList names,
                     QList<int> counts);
-    void showWithProgress(ChannelList entries, QList<double> progress);
+    void showWithProgress(const ChannelList &entries, QList<double> progress);
     void clear();
     // Stars follow the favourites without rebuilding the rows.
     void setFavoriteUrls(const QSet<QString> &urls);

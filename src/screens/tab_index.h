@@ -53,7 +53,7 @@ public:
     TabIndex(SharedCatalog source, const QList<qsizetype> &members, bool groupsSeries);
 
     const SharedCatalog &source() const { return m_source; }
-    qsizetype size() const { return m_members.size(); }
+    qsizetype size() const { return static_cast<qsizetype>(m_members.size()); }
 
     QList<qsizetype> entries(SortView view) const;
     const QList<Category> &categories(SortView view) const;

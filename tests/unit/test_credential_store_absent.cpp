@@ -106,7 +106,7 @@ void TestCredentialStoreAbsent::contentCallsFailWithoutSending()
     g_console.clear();
     qInstallMessageHandler(captureConsole);
     if (operation == "channels")
-        QCOMPARE(QCoro::waitFor(ApiService::fetchChannels(3)).entries.size(), 0);
+        QCOMPARE(QCoro::waitFor(ApiService::fetchChannels(3))->size(), qsizetype(0));
     else
         QCOMPARE(QCoro::waitFor(ApiService::fetchPlaylistsFull()).size(), 0);
     qInstallMessageHandler(nullptr);

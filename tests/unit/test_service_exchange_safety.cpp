@@ -44,7 +44,7 @@ QHash<QString, std::function<QString()>> operations()
         {"fetchChannels",
          [] {
              return QStringLiteral("%1 entries")
-                 .arg(QCoro::waitFor(ApiService::fetchChannels(12)).entries.size());
+                 .arg(QCoro::waitFor(ApiService::fetchChannels(12))->size());
          }},
         {"fetchPlaylistsFull",
          [] {

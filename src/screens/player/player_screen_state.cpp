@@ -170,12 +170,14 @@ void PlayerScreenState::openFirstEntry()
 
 ChannelEntry PlayerScreenState::entryWithUrl(const QString &url) const
 {
-    if (m_initialIndex >= 0 && m_initialIndex < m_channels.size() &&
-        fieldText(m_channels.at(m_initialIndex), QLatin1String("url")) == url)
-        return m_channels.at(m_initialIndex);
-    for (const ChannelEntry &entry : m_channels) {
-        if (fieldText(entry, QLatin1String("url")) == url)
-            return entry;
+    const auto urlAt = [this](int index) {
+        return m_channels.textAt(index, ChannelCatalog::Field::Url);
+    };
+    if (m_initialIndex >= 0 && m_initialIndex < m_channels.count() && urlAt(m_initialIndex) == url)
+        return m_channels.entryAt(m_initialIndex);
+    for (int index = 0; index < m_channels.count(); ++index) {
+        if (urlAt(index) == url)
+            return m_channels.entryAt(index);
     }
     return {};
 }
