@@ -40,7 +40,7 @@ Page {
         favorites: page.favorites
         playlistId: page.playlistId
         playlistName: page.playlistName
-        channels: page.channels
+        channels: page.channels // qmllint disable type
         onBrowserRequested: inputs => page.openBrowser(inputs)
     }
 

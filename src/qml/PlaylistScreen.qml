@@ -105,7 +105,7 @@ Page {
         playlistId: page.playlistId
         playlistName: page.playlistName
         contentType: page.contentType
-        channels: page.channels
+        channels: page.channels // qmllint disable type
         initialItem: page.initialItem
         onPlayerRequested: inputs => page.openPlayer(inputs)
         onMovieDetailsRequested: item => page.openMovieDetails(item)

@@ -3,6 +3,11 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrin
 
+// The sheets are components that a Loader in the sheet frame instantiates, which Qt 6.4 refuses
+// for bound components (pragma ComponentBehavior: Bound), so they reach the page's ids as
+// unbound components do.
+// qmllint disable unqualified
+
 // The application's preferences as a grid of cards. Most cards open a sheet that stores each
 // choice at once; one opens the network diagnostics page and one asks whether to quit.
 Page {

@@ -471,7 +471,7 @@ void PlaylistScreenState::showContinueWatching()
                                   : std::clamp(double(position) / double(duration), 0.0, 1.0));
     }
     m_itemsView = QString::fromLatin1(m_activeTab == kLive ? kContinueList : kContinueGrid);
-    m_itemsModel.showWithProgress(std::move(entries), std::move(progress));
+    m_itemsModel.showWithProgress(entries, std::move(progress));
 }
 
 void PlaylistScreenState::showFavoritesPanel()

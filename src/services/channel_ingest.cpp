@@ -61,7 +61,7 @@ void validate(od::value value)
         return;
     case od::json_type::array:
         for (auto item : take(value.get_array()))
-            validate(take(std::move(item)));
+            validate(take(item));
         return;
     case od::json_type::string:
         take(value.get_string());
@@ -140,7 +140,7 @@ private:
         if (type != od::json_type::array)
             throw NotTaken{};
         for (auto item : take(value.get_array()))
-            readEntry(take(std::move(item)));
+            readEntry(take(item));
     }
 
     void readEntry(od::value value)

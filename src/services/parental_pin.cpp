@@ -80,7 +80,7 @@ QString ParentalPin::storedRecord()
 
 QString ParentalPin::savePin(bool enabled, const QString &pin)
 {
-    const QString record = makeRecord(pin);
+    QString record = makeRecord(pin);
     if (PreferenceStore *preferences = PlatformRegistry::instance().preferences()) {
         preferences->setBool(QString::fromLatin1(kEnabledKey), enabled);
         preferences->setText(QString::fromLatin1(kRecordKey), record);

@@ -31,7 +31,7 @@ Dialog {
             text: qsTr("Cancel")
             flat: true
             opacity: 0.7
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
 
         Button {
@@ -39,7 +39,7 @@ Dialog {
             text: dialog.confirmText
             flat: true
             Material.foreground: "#FF5252"
-            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole // qmllint disable type
         }
     }
 }

@@ -161,14 +161,14 @@ Dialog {
             text: qsTr("Cancel")
             flat: true
             opacity: 0.7
-            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            DialogButtonBox.buttonRole: DialogButtonBox.RejectRole // qmllint disable type
         }
 
         Button {
             objectName: "saveButton"
             flat: true
             text: qsTr("Save")
-            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole
+            DialogButtonBox.buttonRole: DialogButtonBox.ActionRole // qmllint disable type
             onClicked: dialog.form.save()
             contentItem: Item {
                 implicitWidth: Math.max(saveLabel.implicitWidth, 24)
