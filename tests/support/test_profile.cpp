@@ -4,6 +4,7 @@
 #include "services/api_service.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
 
 TestProfile::TestProfile()
 {
@@ -16,6 +17,11 @@ TestProfile::TestProfile()
 TestProfile::~TestProfile()
 {
     PlatformRegistry::instance().registerPreferenceStore(nullptr);
+}
+
+void TestProfile::storeToken(const QString &token)
+{
+    QCoro::waitFor(PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, token));
 }
 
 QString TestProfile::credentialServiceName()

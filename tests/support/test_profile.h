@@ -15,6 +15,8 @@ public:
     QString directory() const { return m_directory.path(); }
     QString preferencesPath() const;
     void pointAt(const QUrl &serviceBaseUrl);
+    // A signed-in device: content calls go out only with a stored token.
+    void storeToken(const QString &token = QStringLiteral("test-token"));
     // Every key and text value of the preference store, read through SQLite, so that recent
     // writes still in the WAL count too.
     QString storedText() const;

@@ -30,6 +30,7 @@ void TestMovieDetailScreenState::init()
     m_profile = std::make_unique<TestProfile>();
     m_service = std::make_unique<FakeService>();
     m_profile->pointAt(m_service->baseUrl());
+    m_profile->storeToken();
 }
 
 void TestMovieDetailScreenState::cleanup()

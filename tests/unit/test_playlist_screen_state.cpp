@@ -152,6 +152,7 @@ void TestPlaylistScreenState::init()
     m_profile = std::make_unique<TestProfile>();
     m_service = std::make_unique<FakeService>();
     m_profile->pointAt(m_service->baseUrl());
+    m_profile->storeToken();
 }
 
 void TestPlaylistScreenState::cleanup()
