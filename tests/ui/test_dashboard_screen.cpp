@@ -84,6 +84,7 @@ void TestDashboardScreen::init()
     m_profile = std::make_unique<TestProfile>();
     m_service = std::make_unique<FakeService>();
     m_profile->pointAt(m_service->baseUrl());
+    m_profile->storeToken();
     PlatformRegistry::instance().preferences()->setText("kestro_device_id", "DEV-1");
     m_service->on("GET", kConfig, FakeService::json(200, kThreePlaylists));
     m_service->on("GET", channelsPath(7), FakeService::json(200, kChannelsOf7));

@@ -118,6 +118,7 @@ void TestPlaylistScreen::init()
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile->directory() + "/cache"));
     m_service = std::make_unique<FakeService>();
     m_profile->pointAt(m_service->baseUrl());
+    m_profile->storeToken();
     scriptService();
 }
 
