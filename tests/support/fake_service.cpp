@@ -152,7 +152,7 @@ void FakeService::trickle(QTcpSocket *socket, const QByteArray &bytes,
 // Keeps a few chunks queued, so the server's memory stays small however long it runs.
 void FakeService::sendEndlessly(QTcpSocket *socket)
 {
-    static const QByteArray chunk(4 * 1024 * 1024, ' ');
+    static const QByteArray chunk(qsizetype(4) * 1024 * 1024, ' ');
     while (socket->bytesToWrite() < 2 * chunk.size())
         socket->write(chunk);
     if (!socket->property("endless").toBool()) {

@@ -56,7 +56,7 @@ QString decodedGuideText(const QString &text)
         QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded || decoded.decoded.isEmpty() || !TextDecoding::isValidUtf8(decoded.decoded))
         return text;
-    const QString decodedText = QString::fromUtf8(decoded.decoded);
+    QString decodedText = QString::fromUtf8(decoded.decoded);
     for (const QChar character : decodedText) {
         if (character.category() == QChar::Other_Control && character != u'\n' &&
             character != u'\t' && character != u'\r')

@@ -216,7 +216,7 @@ void TestApi::addPlaylistRefusesMalformedBodies()
 
 void TestApi::oversizedBodyIsRefused()
 {
-    const QByteArray body = "{\"name\":\"" + QByteArray(2 * 1024 * 1024, 'x') + "\"}";
+    const QByteArray body = "{\"name\":\"" + QByteArray(qsizetype(2) * 1024 * 1024, 'x') + "\"}";
     const ServiceClient::Reply reply = m_client->post("/api/v1/playlists", body, m_token);
     QCOMPARE(reply.m_status, 413);
     QCOMPARE(reply.m_json.value(QLatin1String("success")), QJsonValue(false));

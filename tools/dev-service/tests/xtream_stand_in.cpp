@@ -29,7 +29,7 @@ const std::map<std::string, std::string> standardAnswers = {
 
 } // namespace
 
-XtreamStandIn::XtreamStandIn(std::map<std::string, std::string> replacedAnswers)
+XtreamStandIn::XtreamStandIn(const std::map<std::string, std::string> &replacedAnswers)
     : m_answers(standardAnswers)
 {
     for (auto &[action, answer] : replacedAnswers)

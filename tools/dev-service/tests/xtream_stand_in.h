@@ -15,7 +15,7 @@ public:
     // The only stream with a guide of its own.
     static inline const std::string guidedStream = "11";
 
-    explicit XtreamStandIn(std::map<std::string, std::string> replacedAnswers = {});
+    explicit XtreamStandIn(const std::map<std::string, std::string> &replacedAnswers = {});
 
     void registerOn(httplib::Server &server);
     // How often the action was asked for.
