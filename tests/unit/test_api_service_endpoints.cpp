@@ -651,7 +651,7 @@ void TestApiServiceEndpoints::largeChannelListKeepsEveryField()
                                 {"tvg", QJsonObject{{"id", i}}}};
     const QByteArray body = QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}})
                                 .toJson(QJsonDocument::Compact);
-    QVERIFY(body.size() > 1024 * 1024);
+    QVERIFY(body.size() > qsizetype(1024) * 1024);
     m_service->on("GET", "/api/v1/web-player/playlist/12/channels", reply(200, body));
 
     const SharedCatalog catalog = QCoro::waitFor(ApiService::fetchChannels(12));

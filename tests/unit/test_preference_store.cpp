@@ -32,7 +32,7 @@ void damageSecondPage(const QString &path)
 {
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadWrite));
-    QVERIFY(file.size() >= 3 * 4096);
+    QVERIFY(file.size() >= qint64(3) * 4096);
     file.seek(4096);
     file.write(QByteArray(4096, '\x5a'));
 }
@@ -325,7 +325,7 @@ void TestPreferenceStore::troubleKeepsOrMovesAside()
         if (trouble == "disk fills while open")
             full.emplace();
         if (store && !writable) {
-            QVERIFY(!store->setText("big", QString(64 * 1024, QLatin1Char('x'))));
+            QVERIFY(!store->setText("big", QString(qsizetype(64) * 1024, QLatin1Char('x'))));
             QVERIFY(!store->update("kept", [](const QVariant &) { return QVariant("lost"); }));
         }
     }

@@ -108,13 +108,15 @@ public:
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        if (::bind(m_listener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            qFatal("Cannot bind the listener of the silent server");
         ::listen(m_listener, 0);
         socklen_t length = sizeof address;
         ::getsockname(m_listener, reinterpret_cast<sockaddr *>(&address), &length);
         m_port = ntohs(address.sin_port);
         m_filler = ::socket(AF_INET, SOCK_STREAM, 0);
-        ::connect(m_filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
+        // Only takes the one place of the backlog; whether it got it shows in the test itself.
+        (void)::connect(m_filler, reinterpret_cast<sockaddr *>(&address), sizeof address);
     }
     ~SilentListener()
     {

@@ -27,7 +27,7 @@ QJsonObject stored()
 }
 
 void saveFilm(milliseconds position, milliseconds duration,
-              std::optional<QString> poster = QStringLiteral("p.jpg"))
+              const std::optional<QString> &poster = QStringLiteral("p.jpg"))
 {
     WatchProgressService::saveProgress(kFilm, position, duration, "movie", 4, poster,
                                        QStringLiteral("Film"));
