@@ -39,7 +39,7 @@ Figures measure(int rounds, const std::function<void(int)> &work)
         QElapsedTimer timer;
         timer.start();
         work(round);
-        times << timer.nsecsElapsed() / 1e6;
+        times << static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
     std::sort(times.begin(), times.end());
     return {times.at(times.size() / 2), times.constLast()};
@@ -105,7 +105,7 @@ IndexBuild buildIndexes(PlaylistScreenState &state, const ChannelSelection &chan
     state.setChannels(channels);
     while (state.indexing())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    const double untilShownMs = build.nsecsElapsed() / 1e6;
+    const double untilShownMs = static_cast<double>(build.nsecsElapsed()) / 1e6;
     probe.stop();
     return {untilShownMs, probe.longestMs()};
 }
@@ -143,12 +143,12 @@ QString runSize(int entries)
     state.toggleSearch();
     QList<double> keystrokes;
     for (int round = 0; round < kRounds; ++round) {
-        const QString query = queries.at(round % queries.size());
+        const QString &query = queries.at(round % queries.size());
         for (int length = 1; length <= 4; ++length) {
             QElapsedTimer timer;
             timer.start();
             state.setSearchText(query.left(length));
-            keystrokes << timer.nsecsElapsed() / 1e6;
+            keystrokes << static_cast<double>(timer.nsecsElapsed()) / 1e6;
         }
         state.setSearchText(QString());
     }

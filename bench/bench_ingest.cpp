@@ -41,7 +41,7 @@ double medianMs(int runs, const std::function<void()> &work)
         QElapsedTimer timer;
         timer.start();
         work();
-        times << timer.nsecsElapsed() / 1e6;
+        times << static_cast<double>(timer.nsecsElapsed()) / 1e6;
     }
     std::sort(times.begin(), times.end());
     return times.at(times.size() / 2);
@@ -140,7 +140,7 @@ QJsonObject measure(const Size &size)
     const double parseMs = medianMs(size.runs, [&] { QJsonDocument::fromJson(bytes); });
     const double ingestMs = medianMs(size.runs, [&] { ingest(bytes); });
     QJsonObject result{{"entries", size.entries},
-                       {"reply_mb", bytes.size() / 1e6},
+                       {"reply_mb", static_cast<double>(bytes.size()) / 1e6},
                        {"counts", QJsonArray{counts.live, counts.movie, counts.series}},
                        {"fromjson_ms", parseMs},
                        {"ingest_ms", ingestMs},

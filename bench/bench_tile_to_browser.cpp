@@ -145,7 +145,7 @@ public:
             rowShown = rowShown || findNamed(root, isCategoryRow);
             return frameShown;
         });
-        const double untilShownMs = opening.nsecsElapsed() / 1e6;
+        const double untilShownMs = static_cast<double>(opening.nsecsElapsed()) / 1e6;
         probe.stop();
         if (!shown)
             qFatal("no category row was shown");

@@ -257,7 +257,8 @@ int main(int argc, char **argv)
             return fail("the player page showed no first frame");
         backend = page.backend();
         for (int i = 1; i <= kSwitches; ++i) {
-            const std::optional<double> time = page.zapTo(i % kStreamPaths.size());
+            const std::optional<double> time =
+                page.zapTo(static_cast<int>(i % kStreamPaths.size()));
             if (!time)
                 return fail("a switch showed no first frame");
             pageTimes << *time;
