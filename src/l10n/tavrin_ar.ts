@@ -132,29 +132,6 @@
         <translation>المفضلة</translation>
     </message>
     <message>
-        <source>Failed to load episodes from server</source>
-        <translation>فشل تحميل حلقات المسلسل من السيرفر</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistScreen</name>
-    <message>
-        <source>Live TV</source>
-        <translation>بث مباشر</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>الأفلام</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>المسلسلات</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>المفضلة</translation>
-    </message>
-    <message>
         <source>Default (Provider Order)</source>
         <translation>افتراضي (حسب المصدر)</translation>
     </message>
@@ -171,80 +148,47 @@
         <translation>الأقدم أولاً</translation>
     </message>
     <message>
+        <source>Live TV</source>
+        <translation>بث مباشر</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>الأفلام</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>المسلسلات</translation>
+    </message>
+    <message>
         <source>%1 Episodes</source>
         <translation>%1 حلقة</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>رجوع</translation>
-    </message>
-    <message>
-        <source>Channels Sort Order</source>
-        <translation>ترتيب عرض القنوات</translation>
-    </message>
-    <message>
-        <source>Search by name...</source>
-        <translation>ابحث بالاسم...</translation>
-    </message>
-    <message>
-        <source>Loading episodes...</source>
-        <translation>جاري تحميل حلقات المسلسل...</translation>
     </message>
     <message>
         <source>No categories available</source>
         <translation>لا توجد فئات متوفرة</translation>
     </message>
     <message>
-        <source>Browse Folder</source>
-        <translation>تصفح المجلد</translation>
+        <source>No episodes in this season</source>
+        <translation>لا توجد حلقات في هذا الموسم</translation>
     </message>
     <message>
         <source>No recently viewed channels yet.</source>
         <translation>لا توجد قنوات تمت مشاهدتها مؤخراً.</translation>
     </message>
     <message>
-        <source>No matching results found</source>
-        <translation>لا توجد نتائج مطابقة</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>عام</translation>
-    </message>
-    <message>
-        <source>Nothing to resume yet — items you&apos;re partway through will show up here.</source>
+        <source>Nothing to resume yet — items you're partway through will show up here.</source>
         <translation>لا يوجد شيء لمتابعته الآن — أي محتوى تبدأ مشاهدته بيظهر هون.</translation>
     </message>
     <message>
-        <source>Plot</source>
-        <translation>القصة</translation>
+        <source>No matching results found</source>
+        <translation>لا توجد نتائج مطابقة</translation>
     </message>
+</context>
+<context>
+    <name>PlaylistScreen</name>
     <message>
-        <source>Cast</source>
-        <translation>طاقم التمثيل</translation>
-    </message>
-    <message>
-        <source>Season</source>
-        <translation>الموسم</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>الموسم %1</translation>
-    </message>
-    <message>
-        <source>No episodes in this season</source>
-        <translation>لا توجد حلقات في هذا الموسم</translation>
-    </message>
-    <message>
-        <source>EP</source>
-        <translation>EP</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>الحلقة %1</translation>
-    </message>
-    <message>
-        <source>Season %1 • Episode %2</source>
-        <translation>الموسم %1 • الحلقة %2</translation>
+        <source>Loading episodes...</source>
+        <translation>جاري تحميل حلقات المسلسل...</translation>
     </message>
 </context>
 <context>
@@ -907,6 +851,86 @@
     <message>
         <source>Are you sure you want to clear all watch history?</source>
         <translation>هل أنت متأكد من رغبتك بمسح سجل المشاهدة بالكامل؟</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>رجوع</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>ترتيب عرض القنوات</translation>
+    </message>
+    <message>
+        <source>Search by name...</source>
+        <translation>ابحث بالاسم...</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryPage</name>
+    <message>
+        <source>Browse Folder</source>
+        <translation>تصفح المجلد</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelListView</name>
+    <message>
+        <source>General</source>
+        <translation>عام</translation>
+    </message>
+</context>
+<context>
+    <name>EpisodesPage</name>
+    <message>
+        <source>EP</source>
+        <translation>EP</translation>
+    </message>
+</context>
+<context>
+    <name>SeasonBar</name>
+    <message>
+        <source>Season</source>
+        <translation>الموسم</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>الموسم %1</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesEpisodes</name>
+    <message>
+        <source>Failed to load episodes from server</source>
+        <translation>فشل تحميل حلقات المسلسل من السيرفر</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>الحلقة %1</translation>
+    </message>
+    <message>
+        <source>Season %1 • Episode %2</source>
+        <translation>الموسم %1 • الحلقة %2</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesInfoCard</name>
+    <message>
+        <source>Plot</source>
+        <translation>القصة</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>طاقم التمثيل</translation>
+    </message>
+</context>
+<context>
+    <name>SortSheet</name>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>ترتيب عرض القنوات</translation>
     </message>
 </context>
 </TS>

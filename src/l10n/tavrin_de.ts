@@ -132,29 +132,6 @@
         <translation>Favoriten</translation>
     </message>
     <message>
-        <source>Failed to load episodes from server</source>
-        <translation>Fehler beim Laden der Episoden vom Server</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistScreen</name>
-    <message>
-        <source>Live TV</source>
-        <translation>Live-TV</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>Filme</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>Serien</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>Favoriten</translation>
-    </message>
-    <message>
         <source>Default (Provider Order)</source>
         <translation>Standard (Anbieter-Reihenfolge)</translation>
     </message>
@@ -171,80 +148,47 @@
         <translation>Älteste zuerst</translation>
     </message>
     <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serien</translation>
+    </message>
+    <message>
         <source>%1 Episodes</source>
         <translation>%1 Episodes</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Channels Sort Order</source>
-        <translation>Sortierreihenfolge der Kanäle</translation>
-    </message>
-    <message>
-        <source>Search by name...</source>
-        <translation>Nach Name suchen...</translation>
-    </message>
-    <message>
-        <source>Loading episodes...</source>
-        <translation>Episoden werden geladen...</translation>
     </message>
     <message>
         <source>No categories available</source>
         <translation>Keine Kategorien verfügbar</translation>
     </message>
     <message>
-        <source>Browse Folder</source>
-        <translation>Ordner durchsuchen</translation>
+        <source>No episodes in this season</source>
+        <translation>Keine Episoden in dieser Staffel</translation>
     </message>
     <message>
         <source>No recently viewed channels yet.</source>
         <translation>Noch keine kürzlich angesehenen Sender.</translation>
     </message>
     <message>
-        <source>No matching results found</source>
-        <translation>Keine passenden Ergebnisse gefunden</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Allgemein</translation>
-    </message>
-    <message>
-        <source>Nothing to resume yet — items you&apos;re partway through will show up here.</source>
+        <source>Nothing to resume yet — items you're partway through will show up here.</source>
         <translation>Noch nichts zum Fortsetzen — begonnene Inhalte erscheinen hier.</translation>
     </message>
     <message>
-        <source>Plot</source>
-        <translation>Handlung</translation>
+        <source>No matching results found</source>
+        <translation>Keine passenden Ergebnisse gefunden</translation>
     </message>
+</context>
+<context>
+    <name>PlaylistScreen</name>
     <message>
-        <source>Cast</source>
-        <translation>Besetzung</translation>
-    </message>
-    <message>
-        <source>Season</source>
-        <translation>Staffel</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>Season %1</translation>
-    </message>
-    <message>
-        <source>No episodes in this season</source>
-        <translation>Keine Episoden in dieser Staffel</translation>
-    </message>
-    <message>
-        <source>EP</source>
-        <translation>EP</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>Episode %1</translation>
-    </message>
-    <message>
-        <source>Season %1 • Episode %2</source>
-        <translation>Staffel %1 • Episode %2</translation>
+        <source>Loading episodes...</source>
+        <translation>Episoden werden geladen...</translation>
     </message>
 </context>
 <context>
@@ -907,6 +851,86 @@
     <message>
         <source>Are you sure you want to clear all watch history?</source>
         <translation>Möchten Sie den gesamten Wiedergabeverlauf wirklich löschen?</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Sortierreihenfolge der Kanäle</translation>
+    </message>
+    <message>
+        <source>Search by name...</source>
+        <translation>Nach Name suchen...</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryPage</name>
+    <message>
+        <source>Browse Folder</source>
+        <translation>Ordner durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelListView</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+</context>
+<context>
+    <name>EpisodesPage</name>
+    <message>
+        <source>EP</source>
+        <translation>EP</translation>
+    </message>
+</context>
+<context>
+    <name>SeasonBar</name>
+    <message>
+        <source>Season</source>
+        <translation>Staffel</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>Season %1</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesEpisodes</name>
+    <message>
+        <source>Failed to load episodes from server</source>
+        <translation>Fehler beim Laden der Episoden vom Server</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>Episode %1</translation>
+    </message>
+    <message>
+        <source>Season %1 • Episode %2</source>
+        <translation>Staffel %1 • Episode %2</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesInfoCard</name>
+    <message>
+        <source>Plot</source>
+        <translation>Handlung</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>Besetzung</translation>
+    </message>
+</context>
+<context>
+    <name>SortSheet</name>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Sortierreihenfolge der Kanäle</translation>
     </message>
 </context>
 </TS>

@@ -132,29 +132,6 @@
         <translation>Favorites</translation>
     </message>
     <message>
-        <source>Failed to load episodes from server</source>
-        <translation>Failed to load episodes from server</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistScreen</name>
-    <message>
-        <source>Live TV</source>
-        <translation>Live TV</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>Movies</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>Series</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>Favorites</translation>
-    </message>
-    <message>
         <source>Default (Provider Order)</source>
         <translation>Default (Provider Order)</translation>
     </message>
@@ -171,80 +148,47 @@
         <translation>Oldest First</translation>
     </message>
     <message>
+        <source>Live TV</source>
+        <translation>Live TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Movies</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Series</translation>
+    </message>
+    <message>
         <source>%1 Episodes</source>
         <translation>%1 Episodes</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Back</translation>
-    </message>
-    <message>
-        <source>Channels Sort Order</source>
-        <translation>Channels Sort Order</translation>
-    </message>
-    <message>
-        <source>Search by name...</source>
-        <translation>Search by name...</translation>
-    </message>
-    <message>
-        <source>Loading episodes...</source>
-        <translation>Loading episodes...</translation>
     </message>
     <message>
         <source>No categories available</source>
         <translation>No categories available</translation>
     </message>
     <message>
-        <source>Browse Folder</source>
-        <translation>Browse Folder</translation>
+        <source>No episodes in this season</source>
+        <translation>No episodes in this season</translation>
     </message>
     <message>
         <source>No recently viewed channels yet.</source>
         <translation>No recently viewed channels yet.</translation>
     </message>
     <message>
+        <source>Nothing to resume yet — items you're partway through will show up here.</source>
+        <translation>Nothing to resume yet — items you're partway through will show up here.</translation>
+    </message>
+    <message>
         <source>No matching results found</source>
         <translation>No matching results found</translation>
     </message>
+</context>
+<context>
+    <name>PlaylistScreen</name>
     <message>
-        <source>General</source>
-        <translation>General</translation>
-    </message>
-    <message>
-        <source>Nothing to resume yet — items you&apos;re partway through will show up here.</source>
-        <translation>Nothing to resume yet — items you&apos;re partway through will show up here.</translation>
-    </message>
-    <message>
-        <source>Plot</source>
-        <translation>Plot</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>Cast</translation>
-    </message>
-    <message>
-        <source>Season</source>
-        <translation>Season</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>Season %1</translation>
-    </message>
-    <message>
-        <source>No episodes in this season</source>
-        <translation>No episodes in this season</translation>
-    </message>
-    <message>
-        <source>EP</source>
-        <translation>EP</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>Episode %1</translation>
-    </message>
-    <message>
-        <source>Season %1 • Episode %2</source>
-        <translation>Season %1 • Episode %2</translation>
+        <source>Loading episodes...</source>
+        <translation>Loading episodes...</translation>
     </message>
 </context>
 <context>
@@ -907,6 +851,86 @@
     <message>
         <source>Are you sure you want to clear all watch history?</source>
         <translation>Are you sure you want to clear all watch history?</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Channels Sort Order</translation>
+    </message>
+    <message>
+        <source>Search by name...</source>
+        <translation>Search by name...</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryPage</name>
+    <message>
+        <source>Browse Folder</source>
+        <translation>Browse Folder</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelListView</name>
+    <message>
+        <source>General</source>
+        <translation>General</translation>
+    </message>
+</context>
+<context>
+    <name>EpisodesPage</name>
+    <message>
+        <source>EP</source>
+        <translation>EP</translation>
+    </message>
+</context>
+<context>
+    <name>SeasonBar</name>
+    <message>
+        <source>Season</source>
+        <translation>Season</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>Season %1</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesEpisodes</name>
+    <message>
+        <source>Failed to load episodes from server</source>
+        <translation>Failed to load episodes from server</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>Episode %1</translation>
+    </message>
+    <message>
+        <source>Season %1 • Episode %2</source>
+        <translation>Season %1 • Episode %2</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesInfoCard</name>
+    <message>
+        <source>Plot</source>
+        <translation>Plot</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>Cast</translation>
+    </message>
+</context>
+<context>
+    <name>SortSheet</name>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Channels Sort Order</translation>
     </message>
 </context>
 </TS>

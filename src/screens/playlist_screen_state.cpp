@@ -1,20 +1,16 @@
 #include "screens/playlist_screen_state.h"
 
 #include "core/localization/locale_controller.h"
+#include "screens/browser_panels.h"
 #include "screens/entry_text.h"
 #include "screens/entry_values.h"
 #include "screens/series_grouping.h"
-#include "services/api_service.h"
 #include "services/content_prefs_service.h"
 #include "services/favorites_service.h"
-#include "services/watch_progress_service.h"
 
-#include <QCoroFuture>
 #include <QJsonArray>
-#include <QPointer>
 #include <QTimer>
 #include <algorithm>
-#include <memory>
 #include <numeric>
 #include <string_view>
 
@@ -29,15 +25,12 @@ const QString kMovie = QStringLiteral("movie");
 const QString kSeries = QStringLiteral("series");
 const QString kFav = QStringLiteral("fav");
 const QStringList kContentTabs{kLive, kMovie, kSeries};
+const QStringList kSortOrders{QStringLiteral("default"), QStringLiteral("name_asc"),
+                              QStringLiteral("added_desc"), QStringLiteral("added_asc")};
 
 const QColor kAllColor(0x63, 0x66, 0xF1);
 const QColor kContinueColor(0x4E, 0xCD, 0xC4);
 const QColor kFavoritesColor(0xFF, 0xD1, 0x66);
-
-// Series facts that the series' own entry may carry when the details reply lacks them.
-const QStringList kSeriesFacts{QStringLiteral("plot"),   QStringLiteral("genre"),
-                               QStringLiteral("cast"),   QStringLiteral("director"),
-                               QStringLiteral("rating"), QStringLiteral("releaseDate")};
 
 QString urlOf(const ChannelEntry &entry)
 {
@@ -58,15 +51,16 @@ int indexOfUrl(const ChannelSelection &list, const QString &url)
     return -1;
 }
 
-bool hasText(const QJsonValue &value)
-{
-    return !textOf(value).isEmpty();
-}
-
 } // namespace
 
-PlaylistScreenState::PlaylistScreenState(QObject *parent) : QObject(parent)
+PlaylistScreenState::PlaylistScreenState(QObject *parent)
+    : QObject(parent), m_indexes(this), m_series(this)
 {
+    connect(&m_indexes, &BrowserIndexes::ready, this, &PlaylistScreenState::showIndexes);
+    connect(&m_series, &SeriesEpisodes::opened, this, &PlaylistScreenState::showSeries);
+    connect(&m_series, &SeriesEpisodes::changed, this, &PlaylistScreenState::viewChanged);
+    connect(&m_series, &SeriesEpisodes::messageRequested, this,
+            &PlaylistScreenState::messageRequested);
     // The breadcrumb and the pinned rows' captions are built here.
     LocaleController::onTextsRetranslated(this, [this] { refreshBody(); });
 }
@@ -74,6 +68,7 @@ PlaylistScreenState::PlaylistScreenState(QObject *parent) : QObject(parent)
 void PlaylistScreenState::setPlaylistId(const QVariant &id)
 {
     m_playlistId = id;
+    m_series.setPlaylistId(playlistIdNumber());
     emit inputsChanged();
 }
 
@@ -91,32 +86,14 @@ void PlaylistScreenState::setContentType(const QString &type)
 
 void PlaylistScreenState::setChannels(const ChannelSelection &channels)
 {
-    m_channels = channels;
-    const quint64 generation = ++m_indexGeneration;
     emit inputsChanged();
-    QFuture<TabIndexCache::SharedIndexes> indexes = TabIndexCache::indexesOf(m_channels);
-    if (indexes.isFinished())
-        return showIndexes(indexes.result());
-    m_tabIndexes.reset();
-    m_indexing = true;
-    refreshBody();
-    awaitIndexes(std::move(indexes), generation);
+    m_indexes.setChannels(channels);
+    if (m_indexes.indexing())
+        refreshBody();
 }
 
-QCoro::Task<void> PlaylistScreenState::awaitIndexes(QFuture<TabIndexCache::SharedIndexes> indexes,
-                                                    quint64 generation)
+void PlaylistScreenState::showIndexes()
 {
-    QPointer<PlaylistScreenState> self(this);
-    const TabIndexCache::SharedIndexes ready = co_await indexes;
-    if (!self || generation != m_indexGeneration)
-        co_return;
-    showIndexes(ready);
-}
-
-void PlaylistScreenState::showIndexes(TabIndexCache::SharedIndexes indexes)
-{
-    m_tabIndexes = std::move(indexes);
-    m_indexing = false;
     refreshBody();
     playInitialItem();
 }
@@ -142,12 +119,7 @@ void PlaylistScreenState::setFocusedIndex(int index)
 
 const TabIndex &PlaylistScreenState::activeIndex() const
 {
-    if (m_activeTab == kFav)
-        return m_favoritesIndex;
-    if (!m_tabIndexes)
-        return m_emptyIndex;
-    const auto found = m_tabIndexes->find(m_activeTab);
-    return found == m_tabIndexes->end() ? m_emptyIndex : found->second;
+    return m_indexes.of(m_activeTab);
 }
 
 ChannelList PlaylistScreenState::entriesAt(const TabIndex &index,
@@ -174,8 +146,8 @@ QString PlaylistScreenState::pathText() const
 {
     QString path = QStringLiteral("📁 ") + tr("Home") + QStringLiteral(" ➔ 📁 ") +
                    categoryDisplayName(m_selectedCategory);
-    if (m_selectedSeries)
-        path += QStringLiteral(" ➔ 🎬 ") + fieldText(*m_selectedSeries, QLatin1String("name"));
+    if (const std::optional<ChannelEntry> &series = m_series.selectedSeries())
+        path += QStringLiteral(" ➔ 🎬 ") + fieldText(*series, QLatin1String("name"));
     return path;
 }
 
@@ -186,9 +158,8 @@ bool PlaylistScreenState::showPathBar() const
 
 QString PlaylistScreenState::itemsListId() const
 {
-    if (m_navLevel == kEpisodes && m_selectedSeries)
-        return QStringLiteral("episodes_") + fieldText(*m_selectedSeries, QLatin1String("name")) +
-               u'_' + selectedSeasonText();
+    if (m_navLevel == kEpisodes && m_series.hasSelectedSeries())
+        return m_series.listId();
     return QStringLiteral("flatchannels_") + m_selectedCategory;
 }
 
@@ -200,11 +171,7 @@ ChannelList PlaylistScreenState::getActiveTabChannels() const
 
 ChannelList PlaylistScreenState::favoritesForActiveTab() const
 {
-    ChannelList matching;
-    for (const ChannelEntry &favorite : m_favorites)
-        if (favorite.value(QLatin1String("contentType")) == QJsonValue(m_activeTab))
-            matching << favorite;
-    return matching;
+    return BrowserPanels::favoritesOfKind(m_favorites, m_activeTab);
 }
 
 ChannelList PlaylistScreenState::getCurrentVisibleList() const
@@ -223,8 +190,8 @@ ChannelSelection PlaylistScreenState::currentVisibleSelection() const
             return ChannelSelection(index.source(),
                                     index.entriesIn(m_selectedCategory, sortView()));
     }
-    if (m_navLevel == kEpisodes && m_selectedSeries)
-        return ChannelSelection::fromEntries(seasonEpisodes());
+    if (m_navLevel == kEpisodes && m_series.hasSelectedSeries())
+        return ChannelSelection::fromEntries(m_series.seasonEpisodes());
     return ChannelSelection(index.source(), index.entries(sortView()));
 }
 
@@ -274,7 +241,7 @@ void PlaylistScreenState::start()
 // Waits for the indexes, so that the player gets the tab's entries around the item.
 void PlaylistScreenState::playInitialItem()
 {
-    if (!m_initialItemDue || m_indexing)
+    if (!m_initialItemDue || m_indexes.indexing())
         return;
     m_initialItemDue = false;
     playChannel(*m_initialItem);
@@ -291,9 +258,7 @@ void PlaylistScreenState::applyFavorites(ChannelList favorites)
     m_favoriteUrls.clear();
     for (const ChannelEntry &favorite : std::as_const(m_favorites))
         m_favoriteUrls.insert(urlOf(favorite));
-    QList<qsizetype> everyFavorite(m_favorites.size());
-    std::iota(everyFavorite.begin(), everyFavorite.end(), 0);
-    m_favoritesIndex = TabIndex(ChannelCatalog::fromEntries(m_favorites), everyFavorite, false);
+    m_indexes.setFavorites(m_favorites);
     m_itemsModel.setFavoriteUrls(m_favoriteUrls);
     refreshBody();
 }
@@ -319,8 +284,7 @@ void PlaylistScreenState::goBackNav()
 {
     if (m_navLevel == kEpisodes) {
         m_navLevel = kItems;
-        m_selectedSeason.reset();
-        m_seasons.clear();
+        m_series.leave();
     } else if (m_navLevel == kItems) {
         m_navLevel = kCategories;
     } else if (m_navLevel == kSearch) {
@@ -452,26 +416,9 @@ void PlaylistScreenState::showRows(const TabIndex &index, QList<qsizetype> rows)
 
 void PlaylistScreenState::showContinueWatching()
 {
-    const QList<QJsonObject> records = WatchProgressService::getRecent(m_activeTab);
-    ChannelList entries;
-    QList<double> progress;
-    for (const QJsonObject &record : records) {
-        const QString type = fieldText(record, QLatin1String("contentType"));
-        entries << ChannelEntry{
-            {QStringLiteral("name"), fieldText(record, QLatin1String("title"))},
-            {QStringLiteral("url"), record.value(QLatin1String("url"))},
-            {QStringLiteral("logo"), fieldText(record, QLatin1String("posterUrl"))},
-            {QStringLiteral("category"), fieldText(record, QLatin1String("category"))},
-            {QStringLiteral("contentType"), m_activeTab == kLive ? kLive
-                                            : type.isEmpty()     ? m_activeTab
-                                                                 : type}};
-        const qint64 position = record.value(QLatin1String("position")).toInteger();
-        const qint64 duration = record.value(QLatin1String("duration")).toInteger();
-        progress << (duration < 1 ? 0.0
-                                  : std::clamp(double(position) / double(duration), 0.0, 1.0));
-    }
+    BrowserPanels::ProgressRows rows = BrowserPanels::continueWatching(m_activeTab);
     m_itemsView = QString::fromLatin1(m_activeTab == kLive ? kContinueList : kContinueGrid);
-    m_itemsModel.showWithProgress(entries, std::move(progress));
+    m_itemsModel.showWithProgress(rows.entries, std::move(rows.progress));
 }
 
 void PlaylistScreenState::showFavoritesPanel()
@@ -492,22 +439,7 @@ void PlaylistScreenState::showFavoritesPanel()
 
 void PlaylistScreenState::showEpisodes()
 {
-    if (!m_selectedSeries)
-        return m_episodesModel.clear();
-    m_episodesModel.showAll(seasonEpisodes());
-}
-
-ChannelList PlaylistScreenState::seasonEpisodes() const
-{
-    ChannelList episodes;
-    for (const QJsonValue &episode : m_selectedSeries->value(QLatin1String("episodes")).toArray()) {
-        const ChannelEntry record = episode.toObject();
-        if (!m_seasons.isEmpty() && m_selectedSeason &&
-            SeriesGrouping::seasonLabel(record) != *m_selectedSeason)
-            continue;
-        episodes << record;
-    }
-    return episodes;
+    m_series.refresh();
 }
 
 void PlaylistScreenState::activateItem(int row)
@@ -526,8 +458,10 @@ void PlaylistScreenState::activateItem(int row)
 
 void PlaylistScreenState::activateSeriesTile(int row)
 {
-    if (m_itemsModel.isGroup())
-        return openGroupedSeries(groupRecordAt(row));
+    if (m_itemsModel.isGroup()) {
+        openSeriesEpisodes(groupRecordAt(row));
+        return;
+    }
     const ChannelEntry entry = m_itemsModel.entryAt(row);
     // A favourite episode stands for itself: it has its own stream and no episodes to list.
     const bool singleEpisode =
@@ -563,21 +497,9 @@ void PlaylistScreenState::toggleFavoriteAt(int row)
 
 void PlaylistScreenState::playEpisode(int row)
 {
-    if (row < 0 || row >= m_episodesModel.count())
+    if (row < 0 || row >= m_series.episodesModel()->count())
         return;
-    playChannel(m_episodesModel.entryAt(row), seasonEpisodes());
-}
-
-void PlaylistScreenState::selectSeason(const QString &season)
-{
-    m_selectedSeason = season;
-    refreshBody();
-}
-
-void PlaylistScreenState::toggleSeriesInfo()
-{
-    m_seriesInfoExpanded = !m_seriesInfoExpanded;
-    emit viewChanged();
+    playChannel(m_series.episodesModel()->entryAt(row), m_series.seasonEpisodes());
 }
 
 void PlaylistScreenState::playEntry(const QVariantMap &entry)
@@ -614,6 +536,7 @@ void PlaylistScreenState::playChannel(const ChannelEntry &entry,
     const int found = indexOfUrl(siblings, url);
     const QString type = fieldText(entry, QLatin1String("contentType"));
     const QString logo = fieldText(entry, QLatin1String("logo"));
+    m_playerOpen = true;
     emit playerRequested({{QStringLiteral("name"), fieldText(entry, QLatin1String("name"))},
                           {QStringLiteral("url"), url},
                           {QStringLiteral("playlistId"), m_playlistId},
@@ -624,80 +547,65 @@ void PlaylistScreenState::playChannel(const ChannelEntry &entry,
                            entry.contains(QLatin1String("logo")) ? QVariant(logo) : QVariant()}});
 }
 
-void PlaylistScreenState::openGroupedSeries(const ChannelEntry &record)
-{
-    m_selectedSeries = record;
-    m_seasons.clear();
-    m_selectedSeason.reset();
-    m_navLevel = kEpisodes;
-    m_seriesInfoExpanded = false;
-    refreshBody();
-}
-
 QCoro::Task<void> PlaylistScreenState::openSeriesEpisodes(ChannelEntry record)
 {
-    QPointer<PlaylistScreenState> self(this);
-    const QString id = fieldText(record, QLatin1String("id"));
-    if (id.isEmpty() || !urlOf(record).isEmpty()) {
-        openGroupedSeries(record);
-        co_return;
-    }
-    m_loadingEpisodes = true;
-    m_seriesInfoExpanded = false;
-    emit viewChanged();
-    const std::optional<QJsonObject> reply =
-        co_await ApiService::fetchSeriesInfo(playlistIdNumber(), id);
-    if (!self)
-        co_return;
-    m_loadingEpisodes = false;
-    if (reply && reply->value(QLatin1String("success")) == QJsonValue(true))
-        showServerSeries(record, *reply);
-    else
-        emit messageRequested(tr("Failed to load episodes from server"));
-    emit viewChanged();
+    return m_series.open(std::move(record));
 }
 
-void PlaylistScreenState::showServerSeries(const ChannelEntry &seriesEntry,
-                                           const QJsonObject &reply)
+void PlaylistScreenState::showSeries()
 {
-    const QJsonArray episodes = reply.value(QLatin1String("episodes")).toArray();
-    const QJsonObject info = reply.value(QLatin1String("info")).toObject();
-    ChannelList episodeEntries;
-    for (const QJsonValue &episode : episodes)
-        episodeEntries << episode.toObject();
-    ChannelEntry series{{QStringLiteral("name"), seriesEntry.value(QLatin1String("name"))},
-                        {QStringLiteral("logo"), seriesEntry.value(QLatin1String("logo"))},
-                        {QStringLiteral("category"), seriesEntry.value(QLatin1String("category"))},
-                        {QStringLiteral("episodes"), episodes}};
-    for (const QString &fact : kSeriesFacts) {
-        const QJsonValue fromInfo = info.value(fact);
-        series.insert(fact, hasText(fromInfo) ? fromInfo : seriesEntry.value(fact));
-    }
-    m_seasons = SeriesGrouping::sortedSeasonLabels(episodeEntries);
-    m_selectedSeries = series;
-    m_selectedSeason =
-        m_seasons.isEmpty() ? std::nullopt : std::optional<QString>(m_seasons.constFirst());
     m_navLevel = kEpisodes;
     refreshBody();
 }
 
-QVariantMap PlaylistScreenState::seriesInfo() const
+void PlaylistScreenState::pageShown()
 {
-    if (!m_selectedSeries)
-        return {};
-    const ChannelEntry &series = *m_selectedSeries;
-    const QString rating = fieldText(series, QLatin1String("rating"));
-    QStringList facts{fieldText(series, QLatin1String("genre")),
-                      fieldText(series, QLatin1String("releaseDate"))};
-    if (!rating.isEmpty() && rating != QLatin1String("0"))
-        facts << QStringLiteral("⭐ ") + rating;
-    facts.removeAll(QString());
-    const QString plot = fieldText(series, QLatin1String("plot"));
-    const QString cast = fieldText(series, QLatin1String("cast"));
-    return {{QStringLiteral("visible"), !facts.isEmpty() || !plot.isEmpty() || !cast.isEmpty()},
-            {QStringLiteral("name"), fieldText(series, QLatin1String("name"))},
-            {QStringLiteral("logo"), fieldText(series, QLatin1String("logo"))},
-            {QStringLiteral("facts"), facts.join(QStringLiteral(" · "))},
-            {QStringLiteral("plot"), plot},
-            {QStringLiteral("cast"), cast}};
+    if (std::exchange(m_playerOpen, false))
+        playerClosed();
+}
+
+QStringList PlaylistScreenState::sortOrders() const
+{
+    return kSortOrders;
+}
+
+QString PlaylistScreenState::sortCaption(const QString &sortOrder) const
+{
+    if (sortOrder == QLatin1String("default"))
+        return tr("Default (Provider Order)");
+    if (sortOrder == QLatin1String("name_asc"))
+        return tr("Name (A → Z)");
+    if (sortOrder == QLatin1String("added_desc"))
+        return tr("Newest First");
+    return tr("Oldest First");
+}
+
+QString PlaylistScreenState::tabCaption(const QString &tab) const
+{
+    if (tab == kLive)
+        return QStringLiteral("📺 ") + tr("Live TV");
+    if (tab == kMovie)
+        return QStringLiteral("🎬 ") + tr("Movies");
+    if (tab == kSeries)
+        return QStringLiteral("🍿 ") + tr("Series");
+    return QStringLiteral("⭐ ") + tr("Favorites");
+}
+
+QString PlaylistScreenState::seriesBadge(int episodeCount) const
+{
+    return m_seriesTilesXtream ? QStringLiteral("🍿 ") + tr("Series")
+                               : tr("%1 Episodes").arg(episodeCount);
+}
+
+QString PlaylistScreenState::emptyText() const
+{
+    if (m_navLevel == kCategories)
+        return tr("No categories available");
+    if (m_navLevel == kEpisodes)
+        return tr("No episodes in this season");
+    if (m_itemsView == QLatin1String(kContinueList))
+        return tr("No recently viewed channels yet.");
+    if (m_itemsView == QLatin1String(kContinueGrid))
+        return tr("Nothing to resume yet — items you're partway through will show up here.");
+    return tr("No matching results found");
 }

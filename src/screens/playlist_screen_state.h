@@ -1,7 +1,9 @@
 #pragma once
 
+#include "screens/browser_indexes.h"
 #include "screens/category_list_model.h"
 #include "screens/entry_list_model.h"
+#include "screens/series_episodes.h"
 #include "screens/tab_index.h"
 #include "screens/tab_index_cache.h"
 #include "services/channel_entry.h"
@@ -17,8 +19,9 @@
 #include <optional>
 
 // The playlist browser: one playlist's live channels, movies and series by category, the
-// search, the sort order, the episodes of a series and the favourites. Every list it shows is
-// derived from per-tab indexes built once per channel list.
+// search, the sort order and the favourites; the tabs, the levels and the way back, and the
+// list that is visible. Every list it shows comes from per-tab indexes built once per channel
+// list (BrowserIndexes); a series' episodes are a part of their own (`series`).
 class PlaylistScreenState : public QObject
 {
     Q_OBJECT
@@ -41,7 +44,8 @@ class PlaylistScreenState : public QObject
     Q_PROPERTY(QString sortOrder READ sortOrder NOTIFY viewChanged)
     Q_PROPERTY(QString contentFilter READ contentFilter NOTIFY viewChanged)
     Q_PROPERTY(bool continueWatchingEnabled READ continueWatchingEnabled NOTIFY viewChanged)
-    Q_PROPERTY(bool loadingEpisodes READ loadingEpisodes NOTIFY viewChanged)
+    Q_PROPERTY(QStringList sortOrders READ sortOrders CONSTANT)
+    Q_PROPERTY(QString emptyText READ emptyText NOTIFY viewChanged)
     Q_PROPERTY(bool indexing READ indexing NOTIFY viewChanged)
     Q_PROPERTY(int focusedIndex READ focusedIndex WRITE setFocusedIndex NOTIFY focusedIndexChanged)
     Q_PROPERTY(CategoryListModel *categoryModel READ categoryModel CONSTANT)
@@ -49,12 +53,7 @@ class PlaylistScreenState : public QObject
     Q_PROPERTY(QString itemsView READ itemsView NOTIFY viewChanged)
     Q_PROPERTY(bool seriesTilesXtream READ seriesTilesXtream NOTIFY viewChanged)
     Q_PROPERTY(QString itemsListId READ itemsListId NOTIFY viewChanged)
-    Q_PROPERTY(bool hasSelectedSeries READ hasSelectedSeries NOTIFY viewChanged)
-    Q_PROPERTY(QVariantMap seriesInfo READ seriesInfo NOTIFY viewChanged)
-    Q_PROPERTY(bool seriesInfoExpanded READ seriesInfoExpanded NOTIFY viewChanged)
-    Q_PROPERTY(QStringList seasons READ seasons NOTIFY viewChanged)
-    Q_PROPERTY(QString selectedSeason READ selectedSeasonText NOTIFY viewChanged)
-    Q_PROPERTY(EntryListModel *episodesModel READ episodesModel CONSTANT)
+    Q_PROPERTY(SeriesEpisodes *series READ series CONSTANT)
 
 public:
     static constexpr auto kAll = "__ALL__";
@@ -80,7 +79,7 @@ public:
     void setPlaylistName(const QString &name);
     QString contentType() const { return m_contentType; }
     void setContentType(const QString &type);
-    const ChannelSelection &channels() const { return m_channels; }
+    const ChannelSelection &channels() const { return m_indexes.channels(); }
     // Takes the catalogue as the dashboard hands it over and indexes it. A newer one replaces
     // one still being indexed: only the newest is shown.
     void setChannels(const ChannelSelection &channels);
@@ -98,8 +97,9 @@ public:
     QString sortOrder() const { return m_sortOrder; }
     QString contentFilter() const { return m_contentFilter; }
     bool continueWatchingEnabled() const { return m_continueWatchingEnabled; }
-    bool loadingEpisodes() const { return m_loadingEpisodes; }
-    bool indexing() const { return m_indexing; }
+    QStringList sortOrders() const;
+    QString emptyText() const;
+    bool indexing() const { return m_indexes.indexing(); }
     int focusedIndex() const { return m_focusedIndex; }
     void setFocusedIndex(int index);
     CategoryListModel *categoryModel() { return &m_categoryModel; }
@@ -107,16 +107,11 @@ public:
     QString itemsView() const { return m_itemsView; }
     bool seriesTilesXtream() const { return m_seriesTilesXtream; }
     QString itemsListId() const;
-    bool hasSelectedSeries() const { return m_selectedSeries.has_value(); }
-    QVariantMap seriesInfo() const;
-    bool seriesInfoExpanded() const { return m_seriesInfoExpanded; }
-    QStringList seasons() const { return m_seasons; }
-    QString selectedSeasonText() const { return m_selectedSeason.value_or(QString()); }
-    EntryListModel *episodesModel() { return &m_episodesModel; }
+    SeriesEpisodes *series() { return &m_series; }
 
     qint64 playlistIdNumber() const { return m_playlistId.toLongLong(); }
     const ChannelList &favorites() const { return m_favorites; }
-    std::optional<ChannelEntry> selectedSeries() const { return m_selectedSeries; }
+    std::optional<ChannelEntry> selectedSeries() const { return m_series.selectedSeries(); }
 
     // The page's operations, by the names the rest of the application knows them.
     ChannelList getActiveTabChannels() const;
@@ -152,12 +147,18 @@ public:
     Q_INVOKABLE void activateItem(int row);
     Q_INVOKABLE void toggleFavoriteAt(int row);
     Q_INVOKABLE void playEpisode(int row);
-    Q_INVOKABLE void selectSeason(const QString &season);
-    Q_INVOKABLE void toggleSeriesInfo();
     // The "Play" of a movie's details page: the same entry, with this page's list around it.
     Q_INVOKABLE void playEntry(const QVariantMap &entry);
     // The player page was closed: favourites may have changed inside it.
     Q_INVOKABLE void playerClosed();
+    // The page is on top again; coming back from the player reloads the favourites.
+    Q_INVOKABLE void pageShown();
+
+    // What the header and the sort sheet call the tabs and the sort orders.
+    Q_INVOKABLE QString tabCaption(const QString &tab) const;
+    Q_INVOKABLE QString sortCaption(const QString &sortOrder) const;
+    // The badge of a series tile.
+    Q_INVOKABLE QString seriesBadge(int episodeCount) const;
 
 signals:
     void inputsChanged();
@@ -171,9 +172,8 @@ signals:
     void messageRequested(const QString &text);
 
 private:
-    QCoro::Task<void> awaitIndexes(QFuture<TabIndexCache::SharedIndexes> indexes,
-                                   quint64 generation);
-    void showIndexes(TabIndexCache::SharedIndexes indexes);
+    void showIndexes();
+    void showSeries();
     void playInitialItem();
     const TabIndex &activeIndex() const;
     SortView sortView() const { return sortViewOf(m_sortOrder); }
@@ -188,36 +188,24 @@ private:
     void showContinueWatching();
     void showFavoritesPanel();
     void applyFavorites(ChannelList favorites);
-    void openGroupedSeries(const ChannelEntry &record);
-    void showServerSeries(const ChannelEntry &seriesEntry, const QJsonObject &reply);
     ChannelEntry groupRecordAt(int row) const;
-    ChannelList seasonEpisodes() const;
     void activateSeriesTile(int row);
 
     QVariant m_playlistId;
     QString m_playlistName;
     QString m_contentType;
-    ChannelSelection m_channels;
     std::optional<ChannelEntry> m_initialItem;
-    TabIndexCache::SharedIndexes m_tabIndexes;
-    quint64 m_indexGeneration = 0;
-    bool m_indexing = false;
+    BrowserIndexes m_indexes;
     bool m_initialItemDue = false;
-    TabIndex m_favoritesIndex;
-    TabIndex m_emptyIndex;
+    bool m_playerOpen = false;
 
     QString m_activeTab;
     QString m_navLevel = QStringLiteral("categories");
     QString m_selectedCategory;
-    std::optional<ChannelEntry> m_selectedSeries;
-    bool m_seriesInfoExpanded = false;
-    std::optional<QString> m_selectedSeason;
-    QStringList m_seasons;
     QString m_searchText;
     bool m_searchOpen = false;
     ChannelList m_favorites;
     QSet<QString> m_favoriteUrls;
-    bool m_loadingEpisodes = false;
     QString m_sortOrder = QStringLiteral("default");
     QString m_contentFilter = QStringLiteral("all");
     bool m_continueWatchingEnabled = true;
@@ -225,7 +213,7 @@ private:
 
     CategoryListModel m_categoryModel;
     EntryListModel m_itemsModel;
-    EntryListModel m_episodesModel;
+    SeriesEpisodes m_series;
     QString m_itemsView;
     bool m_seriesTilesXtream = false;
     // The rows behind a grid of grouped series, to collect one series' episodes.

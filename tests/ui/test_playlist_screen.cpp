@@ -412,7 +412,7 @@ void TestPlaylistScreen::screenshots()
         QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tile_0"));
         browser->activateItem(0);
         QTRY_COMPARE(browser->navLevel(), QString("episodes"));
-        browser->toggleSeriesInfo();
+        browser->series()->toggleSeriesInfo();
         QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "seriesInfoDetails")->isVisible());
         QVERIFY(VisualTree::findNamed(currentPage(window), "seasonBar")->isVisible());
         QTest::qWait(300);

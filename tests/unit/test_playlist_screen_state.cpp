@@ -430,10 +430,10 @@ void TestPlaylistScreenState::backNavigation()
     QCOMPARE(state->navLevel(), to);
     QVERIFY(!state->searchOpen());
     QVERIFY(state->searchText().isEmpty());
-    QVERIFY(state->seasons().isEmpty());
+    QVERIFY(state->series()->seasons().isEmpty());
     if (from == "episodes") {
         // The series stays selected: the path bar still names it.
-        QVERIFY(state->hasSelectedSeries());
+        QVERIFY(state->series()->hasSelectedSeries());
         QVERIFY(state->pathText().endsWith(QStringLiteral(" ➔ 🎬 Tides")));
     }
 }
@@ -629,9 +629,9 @@ void TestPlaylistScreenState::groupedSeriesOpensEpisodes()
     QSignalSpy opened(state.get(), &PlaylistScreenState::playerRequested);
     state->activateItem(0);
     QCOMPARE(state->navLevel(), QString("episodes"));
-    QVERIFY(state->seasons().isEmpty());
-    QVERIFY(!state->seriesInfo().value("visible").toBool());
-    QCOMPARE(shownNames(*state->episodesModel()), (QStringList{"S01 E01", "S01 E02"}));
+    QVERIFY(state->series()->seasons().isEmpty());
+    QVERIFY(!state->series()->seriesInfo().value("visible").toBool());
+    QCOMPARE(shownNames(*state->series()->episodesModel()), (QStringList{"S01 E01", "S01 E02"}));
     QVERIFY(state->pathText().endsWith(QStringLiteral("📁 All ➔ 🎬 Tides")));
     QVERIFY(m_service->requests().isEmpty());
 
@@ -676,21 +676,23 @@ void TestPlaylistScreenState::serverSeries()
         {"name", "Harbour"},     {"id", 42},     {"url", ""}, {"genre", "Thriller"},
         {"releaseDate", "2019"}, {"rating", "7"}};
     state->openSeriesEpisodes(series);
-    QVERIFY(state->loadingEpisodes());
-    QTRY_VERIFY(!state->loadingEpisodes());
+    QVERIFY(state->series()->loadingEpisodes());
+    QTRY_VERIFY(!state->series()->loadingEpisodes());
     QCOMPARE(state->navLevel(), QString("episodes"));
-    QCOMPARE(state->seasons(), seasons);
-    QCOMPARE(state->selectedSeasonText(), seasons.value(0));
-    QCOMPARE(shownNames(*state->episodesModel()), firstSeason);
-    QCOMPARE(state->seriesInfo().value("facts").toString(), facts);
-    QVERIFY(state->seriesInfo().value("visible").toBool());
+    QCOMPARE(state->series()->seasons(), seasons);
+    QCOMPARE(state->series()->selectedSeasonText(), seasons.value(0));
+    QCOMPARE(shownNames(*state->series()->episodesModel()), firstSeason);
+    QCOMPARE(state->series()->seriesInfo().value("facts").toString(), facts);
+    QVERIFY(state->series()->seriesInfo().value("visible").toBool());
     if (seasons.size() > 1) {
-        QCOMPARE(state->episodesModel()
-                     ->data(state->episodesModel()->index(1), EntryListModel::EpisodeNumberRole)
+        QCOMPARE(state->series()
+                     ->episodesModel()
+                     ->data(state->series()->episodesModel()->index(1),
+                            EntryListModel::EpisodeNumberRole)
                      .toString(),
                  QString("2"));
-        state->selectSeason("10");
-        QCOMPARE(shownNames(*state->episodesModel()), QStringList{"Ten"});
+        state->series()->selectSeason("10");
+        QCOMPARE(shownNames(*state->series()->episodesModel()), QStringList{"Ten"});
         QCOMPARE(namesOf(state->getCurrentVisibleList()), QStringList{"Ten"});
     }
 }
@@ -705,7 +707,7 @@ void TestPlaylistScreenState::failedSeriesRequestStaysAndSays()
     state->openSeriesEpisodes(ChannelEntry{{"name", "Harbour"}, {"id", "42"}});
     QTRY_COMPARE(messages.size(), 1);
     QCOMPARE(messages.first().first().toString(), QString("Failed to load episodes from server"));
-    QVERIFY(!state->loadingEpisodes());
+    QVERIFY(!state->series()->loadingEpisodes());
     QCOMPARE(state->navLevel(), QString("items"));
 }
 

@@ -1,0 +1,235 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrin
+
+// The browser's header: the playlist's name, the back button, the tabs, the sort and search
+// buttons, the search field and the path bar of the item and episode levels.
+ColumnLayout {
+    id: header
+
+    required property PlaylistScreenState browser
+    required property string playlistName
+
+    signal backRequested
+    signal sortRequested
+    // Down from the header: the body takes the keyboard.
+    signal bodyFocusRequested
+
+    function focusTabs() {
+        tabList.forceActiveFocus()
+    }
+
+    function focusSearchField() {
+        searchField.forceActiveFocus()
+    }
+
+    spacing: 0
+
+    Rectangle {
+        Layout.fillWidth: true
+        implicitHeight: titleColumn.implicitHeight
+        color: Theme.titleBar
+
+        ColumnLayout {
+            id: titleColumn
+
+            anchors.left: parent.left
+            anchors.right: parent.right
+            spacing: 0
+
+            Label {
+                objectName: "pageTitle"
+                Layout.fillWidth: true
+                Layout.leftMargin: 16
+                Layout.rightMargin: 16
+                Layout.topMargin: 8
+                text: header.playlistName
+                font.pixelSize: 17
+                font.bold: true
+                maximumLineCount: 1
+                elide: Text.ElideRight
+                color: "white"
+            }
+
+            RowLayout {
+                id: headerBar
+
+                Layout.fillWidth: true
+                Layout.margins: 4
+                spacing: 4
+
+                HeaderButton {
+                    id: backButton
+
+                    objectName: "backButton"
+                    iconName: header.mirrored ? "arrow_forward" : "arrow_back"
+                    text: qsTr("Back")
+                    onClicked: header.backRequested()
+                    onDownRequested: header.bodyFocusRequested()
+                    KeyNavigation.right: tabList
+                }
+
+                ListView {
+                    id: tabList
+
+                    objectName: "tabBar"
+                    readonly property bool sharesWidth: headerBar.width >= 600
+                    readonly property real buttonWidth: sharesWidth ? width / Math.max(1, count) : 120
+
+                    Layout.fillWidth: true
+                    implicitHeight: 40
+                    orientation: ListView.Horizontal
+                    interactive: !sharesWidth
+                    clip: true
+                    model: header.browser.tabs
+                    // Qt 6.4's qmllint does not know a string list's array methods.
+                    currentIndex: Math.max(0, header.browser.tabs.indexOf(header.browser.activeTab)) // qmllint disable type
+                    keyNavigationEnabled: true
+                    KeyNavigation.left: backButton
+                    KeyNavigation.right: sortButton
+                    Keys.onDownPressed: header.bodyFocusRequested()
+                    Keys.onReturnPressed: header.browser.selectTab(header.browser.tabs[currentIndex])
+                    Keys.onEnterPressed: header.browser.selectTab(header.browser.tabs[currentIndex])
+
+                    delegate: AbstractButton {
+                        id: tabButton
+
+                        required property string modelData
+                        required property int index
+                        readonly property bool active: header.browser.activeTab === modelData
+
+                        objectName: "tab_" + modelData
+                        width: tabList.buttonWidth
+                        height: 40
+                        text: header.browser.tabCaption(modelData)
+                        focusPolicy: Qt.NoFocus
+                        onClicked: header.browser.selectTab(modelData)
+
+                        background: Rectangle {
+                            radius: 10
+                            color: tabButton.active ? Theme.primary : "transparent"
+                            border.width: tabList.activeFocus && tabList.currentIndex === tabButton.index ? 2 : 0
+                            border.color: "white"
+                        }
+
+                        contentItem: Label {
+                            text: tabButton.text
+                            horizontalAlignment: Text.AlignHCenter
+                            verticalAlignment: Text.AlignVCenter
+                            elide: Text.ElideRight
+                            font.bold: tabButton.active
+                            color: tabButton.active ? "white" : Theme.dimmedText
+                        }
+                    }
+                }
+
+                HeaderButton {
+                    id: sortButton
+
+                    objectName: "sortButton"
+                    iconName: "sort"
+                    text: qsTr("Channels Sort Order")
+                    onClicked: header.sortRequested()
+                    onDownRequested: header.bodyFocusRequested()
+                    KeyNavigation.left: tabList
+                    KeyNavigation.right: searchButton
+                }
+
+                HeaderButton {
+                    id: searchButton
+
+                    objectName: "searchButton"
+                    iconName: "search"
+                    tint: header.browser.searchOpen ? Theme.primary : "white"
+                    text: qsTr("Search by name...")
+                    onClicked: header.browser.toggleSearch()
+                    onDownRequested: header.bodyFocusRequested()
+                    KeyNavigation.left: sortButton
+                }
+            }
+        }
+    }
+
+    TextField {
+        id: searchField
+
+        objectName: "searchField"
+        Layout.fillWidth: true
+        Layout.margins: 8
+        visible: header.browser.searchOpen
+        placeholderText: qsTr("Search by name...")
+        leftPadding: 40
+        rightPadding: 40
+        text: header.browser.searchText
+        onTextEdited: header.browser.setSearchText(text)
+        onVisibleChanged: if (visible) forceActiveFocus()
+        Keys.onDownPressed: header.bodyFocusRequested()
+        Keys.onUpPressed: searchButton.forceActiveFocus()
+
+        MaterialIcon {
+            anchors.left: parent.left
+            anchors.leftMargin: 10
+            anchors.verticalCenter: parent.verticalCenter
+            name: "search"
+            size: 20
+            color: Theme.dimmedText
+        }
+
+        ToolButton {
+            objectName: "clearSearchButton"
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            focusPolicy: Qt.NoFocus
+            onClicked: header.browser.clearSearch()
+            contentItem: MaterialIcon {
+                name: "close"
+                size: 20
+                color: Theme.dimmedText
+            }
+        }
+    }
+
+    Rectangle {
+        objectName: "pathBar"
+        Layout.fillWidth: true
+        visible: header.browser.showPathBar
+        implicitHeight: 40
+        color: Qt.rgba(1, 1, 1, 0.03)
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 4
+
+            Label {
+                objectName: "pathText"
+                Layout.fillWidth: true
+                text: header.browser.pathText
+                elide: Text.ElideRight
+                color: Theme.dimmedText
+                font.pixelSize: 12
+            }
+
+            Button {
+                objectName: "pathBackButton"
+                flat: true
+                text: qsTr("Back")
+                icon.width: 0
+                focusPolicy: Qt.StrongFocus
+                onClicked: header.browser.goBackNav()
+                Keys.onReturnPressed: header.browser.goBackNav()
+                Keys.onEnterPressed: header.browser.goBackNav()
+                Keys.onDownPressed: header.bodyFocusRequested()
+                Keys.onUpPressed: tabList.forceActiveFocus()
+                contentItem: RowLayout {
+                    spacing: 4
+                    MaterialIcon { name: "arrow_upward"; size: 16 }
+                    Label { text: qsTr("Back"); color: "white" }
+                }
+            }
+        }
+    }
+}

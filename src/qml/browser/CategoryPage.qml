@@ -1,0 +1,127 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrin
+
+// The category page: the pinned rows, then one row per category with its number of entries.
+Item {
+    id: categoryPage
+
+    required property PlaylistScreenState browser
+
+    // Up from the first row.
+    signal leaveUp
+
+    function takeFocus() {
+        if (categoryList.count > 0) {
+            categoryList.currentIndex = 0
+            categoryList.forceActiveFocus()
+        }
+    }
+
+    Label {
+        objectName: "emptyText"
+        anchors.fill: parent
+        anchors.margins: 24
+        visible: categoryList.count === 0
+        text: categoryPage.browser.emptyText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: Theme.dimmedText
+    }
+
+    ListView {
+        id: categoryList
+
+        objectName: "categoryList"
+        anchors.fill: parent
+        anchors.margins: 8
+        clip: true
+        spacing: 4
+        model: categoryPage.browser.categoryModel
+        keyNavigationEnabled: true
+        Keys.onUpPressed: event => {
+            if (currentIndex === 0) categoryPage.leaveUp()
+            else event.accepted = false
+        }
+
+        delegate: ItemDelegate {
+            id: categoryRow
+
+            required property int index
+            required property string key
+            required property string label
+            required property string iconName
+            required property color tint
+            required property int count
+            required property bool pinned
+            required property bool marked
+
+            objectName: "categoryRow_" + key
+            width: ListView.view.width
+            implicitHeight: 56
+            onClicked: categoryPage.browser.chooseCategoryAt(index)
+            Keys.onReturnPressed: categoryPage.browser.chooseCategoryAt(index)
+            Keys.onEnterPressed: categoryPage.browser.chooseCategoryAt(index)
+
+            background: Rectangle {
+                radius: 10
+                readonly property color markColor: categoryRow.pinned ? categoryRow.tint : Theme.primary
+                color: categoryRow.marked ? Qt.rgba(markColor.r, markColor.g, markColor.b, 0.12)
+                     : categoryRow.hovered ? Qt.rgba(1, 1, 1, 0.05) : "transparent"
+                border.color: categoryRow.activeFocus ? Theme.primary : "transparent"
+                border.width: 2
+            }
+
+            contentItem: RowLayout {
+                spacing: 12
+
+                MaterialIcon {
+                    name: categoryRow.iconName
+                    color: categoryRow.tint
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: categoryRow.label
+                        elide: Text.ElideRight
+                        font.bold: true
+                        color: !categoryRow.marked ? "white"
+                             : categoryRow.pinned ? categoryRow.tint : Theme.primary
+                    }
+
+                    Label {
+                        Layout.fillWidth: true
+                        text: qsTr("Browse Folder")
+                        font.pixelSize: 11
+                        color: Theme.dimmedText
+                    }
+                }
+
+                Rectangle {
+                    objectName: "countChip"
+                    visible: categoryRow.count >= 0
+                    radius: 8
+                    color: Qt.rgba(1, 1, 1, 0.08)
+                    implicitWidth: countLabel.implicitWidth + 12
+                    implicitHeight: countLabel.implicitHeight + 4
+
+                    Label {
+                        id: countLabel
+
+                        anchors.centerIn: parent
+                        text: categoryRow.count
+                        font.pixelSize: 11
+                        color: Theme.dimmedText
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Tavrin
+
+// The item level as a list of channel rows (live channels, recently viewed channels).
+Item {
+    id: channelList
+
+    required property PlaylistScreenState browser
+
+    // Up from the first row.
+    signal leaveUp
+
+    function takeFocus() {
+        if (itemList.count > 0) {
+            itemList.currentIndex = 0
+            itemList.forceActiveFocus()
+        }
+    }
+
+    Label {
+        objectName: "emptyText"
+        anchors.fill: parent
+        anchors.margins: 24
+        visible: itemList.count === 0
+        text: channelList.browser.emptyText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        color: Theme.dimmedText
+    }
+
+    ListView {
+        id: itemList
+
+        objectName: "itemList"
+        anchors.fill: parent
+        anchors.margins: 8
+        clip: true
+        model: channelList.browser.itemsModel
+        keyNavigationEnabled: true
+        reuseItems: true
+        Keys.onUpPressed: event => {
+            if (currentIndex === 0) channelList.leaveUp()
+            else event.accepted = false
+        }
+
+        property string listId: channelList.browser.itemsListId
+        onListIdChanged: positionViewAtBeginning()
+
+        delegate: ChannelRow {
+            required property int index
+            required property var model
+
+            objectName: "channelRow_" + index
+            width: ListView.view.width
+            name: model.name
+            logo: model.logo
+            favorite: model.favorite
+            subtitle: model.category.length > 0 ? model.category : qsTr("General")
+            onClicked: channelList.browser.activateItem(index)
+            onStarClicked: channelList.browser.toggleFavoriteAt(index)
+        }
+    }
+}

@@ -1,0 +1,91 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import Tavrin
+
+// The item level as a grid of posters (movies, series, what is partway watched).
+Item {
+    id: posterGrid
+
+    required property PlaylistScreenState browser
+    readonly property real tileMaxWidth: 98
+    readonly property real tileGap: 8
+    readonly property real tileAspect: 0.62
+
+    // Up from the first line of tiles.
+    signal leaveUp
+
+    function takeFocus() {
+        if (grid.count > 0) {
+            grid.currentIndex = 0
+            grid.forceActiveFocus()
+        }
+    }
+
+    Label {
+        objectName: "emptyText"
+        anchors.fill: parent
+        anchors.margins: 24
+        visible: grid.count === 0
+        text: posterGrid.browser.emptyText
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        wrapMode: Text.WordWrap
+        color: Theme.dimmedText
+    }
+
+    GridView {
+        id: grid
+
+        objectName: "itemGrid"
+        readonly property int columns: Math.max(1, Math.ceil((width + posterGrid.tileGap) / (posterGrid.tileMaxWidth + posterGrid.tileGap)))
+        readonly property real tileWidth: (width - posterGrid.tileGap * (columns - 1)) / columns
+
+        anchors.fill: parent
+        anchors.margins: 8
+        clip: true
+        cellWidth: width / columns
+        cellHeight: tileWidth / posterGrid.tileAspect + posterGrid.tileGap
+        model: posterGrid.browser.itemsModel
+        keyNavigationEnabled: true
+        reuseItems: true
+        Keys.onUpPressed: event => {
+            if (currentIndex < columns) posterGrid.leaveUp()
+            else event.accepted = false
+        }
+
+        property string listId: posterGrid.browser.itemsListId
+        onListIdChanged: positionViewAtBeginning()
+
+        delegate: Item {
+            id: cell
+
+            required property int index
+            required property string name
+            required property string logo
+            required property bool favorite
+            required property int episodeCount
+            required property real progress
+
+            width: grid.cellWidth
+            height: grid.cellHeight
+
+            PosterTile {
+                objectName: "tile_" + cell.index
+                anchors.centerIn: parent
+                width: grid.tileWidth
+                height: grid.tileWidth / posterGrid.tileAspect
+                focus: cell.GridView.isCurrentItem
+                name: cell.name
+                logo: cell.logo
+                showStar: posterGrid.browser.itemsView === "movieGrid"
+                favorite: cell.favorite
+                badge: posterGrid.browser.itemsView === "seriesGrid" ? posterGrid.browser.seriesBadge(cell.episodeCount) : ""
+                progress: posterGrid.browser.itemsView === "continueGrid" ? cell.progress : -1
+                onClicked: posterGrid.browser.activateItem(cell.index)
+                onStarClicked: posterGrid.browser.toggleFavoriteAt(cell.index)
+            }
+        }
+    }
+}
