@@ -933,4 +933,19 @@
         <translation>ترتيب عرض القنوات</translation>
     </message>
 </context>
+<context>
+    <name>LivePreviewPane</name>
+    <message>
+        <source>Select a channel to preview it here</source>
+        <translation>اختر قناة لمعاينتها هنا</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>المفضلة</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>ملء الشاشة</translation>
+    </message>
+</context>
 </TS>

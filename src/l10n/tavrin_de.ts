@@ -161,7 +161,7 @@
     </message>
     <message>
         <source>%1 Episodes</source>
-        <translation>%1 Episodes</translation>
+        <translation>%1 Episoden</translation>
     </message>
     <message>
         <source>No categories available</source>
@@ -897,7 +897,7 @@
     </message>
     <message>
         <source>Season %1</source>
-        <translation>Season %1</translation>
+        <translation>Staffel %1</translation>
     </message>
 </context>
 <context>
@@ -931,6 +931,21 @@
     <message>
         <source>Channels Sort Order</source>
         <translation>Sortierreihenfolge der Kanäle</translation>
+    </message>
+</context>
+<context>
+    <name>LivePreviewPane</name>
+    <message>
+        <source>Select a channel to preview it here</source>
+        <translation>Wählen Sie einen Sender zur Vorschau aus</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>Vollbild</translation>
     </message>
 </context>
 </TS>

@@ -933,4 +933,19 @@
         <translation>Channels Sort Order</translation>
     </message>
 </context>
+<context>
+    <name>LivePreviewPane</name>
+    <message>
+        <source>Select a channel to preview it here</source>
+        <translation>Select a channel to preview it here</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>Fullscreen</translation>
+    </message>
+</context>
 </TS>
