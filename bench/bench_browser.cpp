@@ -1,5 +1,6 @@
 #include "channel_reply_generator.h"
 #include "event_loop_stall_probe.h"
+#include "player/mpv_engine.h"
 #include "screens/playlist_screen_state.h"
 #include "services/api_service.h"
 #include "support/test_profile.h"
@@ -9,14 +10,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <algorithm>
+#include <clocale>
 #include <cstdio>
 #include <functional>
 #include <malloc.h>
 
 // Every redraw input of the playlist browser on generated catalogues: tab switch, category
 // choice, one search keystroke (1 to 4 characters), sort change and the rows of one more
-// screen of the movie grid; plus the time until the indexes are built and shown, the longest
-// the event loop stalled meanwhile and the heap they take. Prints one JSON line.
+// screen of the movie grid; in a window wider than high (categories and items side by side)
+// the tab switch, the category choice and the click on a live row that opens its preview on
+// the one reused engine (its first round makes the engine); plus the time until the indexes are
+// built and shown, the longest the event loop stalled meanwhile and the heap they take. Prints one
+// JSON line.
 
 namespace {
 
@@ -133,6 +138,18 @@ QString runSize(int entries)
         state.chooseCategory(categories.at(round % std::min<qsizetype>(categories.size(), 6)));
     });
 
+    state.goBackNav();
+    state.setViewSize(QSizeF(1280, 720));
+    const Figures sideBySideTab =
+        measure(kRounds, [&](int round) { state.selectTab(tabs.at(round % tabs.size())); });
+    state.selectTab(QStringLiteral("live"));
+    const Figures sideBySideCategory = measure(kRounds, [&](int round) {
+        state.chooseCategory(categories.at(round % std::min<qsizetype>(categories.size(), 6)));
+    });
+    state.chooseCategory(QString::fromLatin1(PlaylistScreenState::kAll));
+    const Figures previewOpen = measure(kRounds, [&](int round) { state.clickItem(round); });
+    state.setViewSize(QSizeF());
+
     // Keystrokes of queries taken from real names, one to four characters long.
     QStringList queries;
     for (const ChannelEntry &entry : state.getActiveTabChannels().mid(0, 400))
@@ -174,14 +191,16 @@ QString runSize(int entries)
     });
 
     return QStringLiteral("\"%1\":{\"index_build_ms\":%2,\"index_ui_longest_stall_ms\":%3,"
-                          "\"index_bytes_per_entry\":%4,%5,%6,%7,%8,%9}")
+                          "\"index_bytes_per_entry\":%4,%5,%6,%7,%8,%9,%10,%11,%12}")
         .arg(entries)
         .arg(build.untilShownMs, 0, 'f', 1)
         .arg(build.longestStallMs, 0, 'f', 1)
         .arg(indexBytesPerEntry, 0, 'f', 1)
         .arg(json("tab_switch", tabSwitch), json("category_choice", category),
              json("search_keystroke", search), json("sort_change", sort),
-             json("grid_scroll_screen", scroll));
+             json("grid_scroll_screen", scroll), json("side_by_side_tab_switch", sideBySideTab),
+             json("side_by_side_category_choice", sideBySideCategory),
+             json("preview_open", previewOpen));
 }
 
 } // namespace
@@ -192,6 +211,9 @@ int main(int argc, char *argv[])
     // long lists are built on a worker.
     mallopt(M_ARENA_MAX, 1);
     QCoreApplication app(argc, argv);
+    // libmpv refuses a locale with another decimal separator; the preview makes an engine.
+    std::setlocale(LC_NUMERIC, "C");
+    qputenv(MpvEngine::kAudioOutputVariable, "null");
     TestProfile profile;
     QStringList parts;
     for (int entries : kSizes)

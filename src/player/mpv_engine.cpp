@@ -230,14 +230,21 @@ void MpvEngine::open(const QString &url, const HttpHeaders &headers)
     updatePlaybackState();
 }
 
-// Nothing is loaded: whatever played stops, and the failure goes the way libmpv's own do.
-void MpvEngine::refuseAddress(const QString &url)
+void MpvEngine::stop()
 {
+    if (!m_core)
+        return;
     m_heldOpenUrl.clear();
     command({"stop"});
     m_playRequested = false;
     m_fileEnded = true;
     updatePlaybackState();
+}
+
+// Nothing is loaded: whatever played stops, and the failure goes the way libmpv's own do.
+void MpvEngine::refuseAddress(const QString &url)
+{
+    stop();
     const QString text = StreamAddressPolicy::refusal(url);
     QMetaObject::invokeMethod(
         this, [this, text] { emit errorOccurred(text); }, Qt::QueuedConnection);

@@ -67,6 +67,8 @@ public:
     // ends with videoOutputSettled(), or after a second at the latest.
     void holdOpenUntilVideoOutput();
     void videoOutputSettled();
+    // Unloads the stream; the instance stays for the next open.
+    void stop();
     Q_INVOKABLE void play();
     Q_INVOKABLE void pause();
     Q_INVOKABLE void togglePause();

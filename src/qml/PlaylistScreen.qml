@@ -25,6 +25,11 @@ Page {
     // A new body (level, tab, category, season or order) puts the keyboard on its first row.
     readonly property string bodyKey: browser.navLevel + "|" + browser.activeTab + "|" + browser.itemsListId + "|" + browser.sortOrder
 
+    // What had the keyboard when the player, a details page or the sort sheet covered the
+    // body, and which body that was: coming back to the same body puts the keyboard there again.
+    property Item focusBeforeCover: null
+    property string bodyKeyBeforeCover
+
     // Qt 6.4's qmllint takes Qt.callLater for a property.
     onBodyKeyChanged: Qt.callLater(page.focusBody) // qmllint disable type
 
@@ -42,6 +47,20 @@ Page {
             view.takeFocus() // qmllint disable type
     }
 
+    function rememberFocus() {
+        page.focusBeforeCover = page.Window.activeFocusItem
+        page.bodyKeyBeforeCover = page.bodyKey
+    }
+
+    function restoreFocus() {
+        const item = page.focusBeforeCover
+        page.focusBeforeCover = null
+        if (item && item.visible && page.bodyKeyBeforeCover === page.bodyKey)
+            item.forceActiveFocus()
+        else
+            page.focusBody()
+    }
+
     // Up from the first row of the body goes back to the header.
     function leaveBodyUp() {
         if (browser.searchOpen)
@@ -53,12 +72,14 @@ Page {
     function openPlayer(inputs) {
         if (!page.StackView.view)
             return
+        page.rememberFocus()
         page.StackView.view.push(Qt.resolvedUrl("PlayerScreen.qml"), inputs)
     }
 
     function openMovieDetails(item) {
         if (!page.StackView.view)
             return
+        page.rememberFocus()
         page.StackView.view.push(Qt.resolvedUrl("MovieDetailScreen.qml"), {
             item: item,
             playlistId: page.playlistId,
@@ -66,9 +87,11 @@ Page {
         })
     }
 
-    StackView.onActivated: {
+    // As soon as the page comes back, not once its transition ended: keys pressed meanwhile
+    // must not be overridden.
+    StackView.onActivating: {
         browser.pageShown()
-        focusBody()
+        restoreFocus()
     }
 
     Keys.onEscapePressed: goBack()
@@ -89,7 +112,10 @@ Page {
         onMessageRequested: text => snackbar.show(text, 3000)
     }
 
-    Component.onCompleted: browser.start()
+    Component.onCompleted: {
+        browser.viewSize = Qt.size(width, height)
+        browser.start()
+    }
 
     header: BrowserHeader {
         id: browserHeader
@@ -97,21 +123,57 @@ Page {
         browser: page.screenState
         playlistName: page.playlistName
         onBackRequested: page.goBack()
-        onSortRequested: sortSheet.open()
+        onSortRequested: {
+            page.rememberFocus()
+            sortSheet.open()
+        }
         onBodyFocusRequested: page.focusBody()
     }
 
-    Loader {
-        id: bodyLoader
+    // The page's size decides between the side-by-side and the level-by-level layout.
+    onWidthChanged: browser.viewSize = Qt.size(width, height)
+    onHeightChanged: browser.viewSize = Qt.size(width, height)
 
-        objectName: "body"
+    RowLayout {
         anchors.fill: parent
-        sourceComponent: browser.series.loadingEpisodes || browser.indexing ? loadingBody
-                       : browser.navLevel === "categories" ? categoryBody
-                       : browser.navLevel === "episodes" ? episodesBody
-                       : browser.itemsView === "movieGrid" || browser.itemsView === "seriesGrid"
-                         || browser.itemsView === "continueGrid" ? gridBody : listBody
-        onLoaded: Qt.callLater(page.focusBody) // qmllint disable type
+        spacing: 0
+
+        Loader {
+            id: bodyLoader
+
+            objectName: "body"
+            Layout.fillHeight: true
+            Layout.fillWidth: !browser.showsPreviewColumn
+            Layout.preferredWidth: browser.showsPreviewColumn ? 260 + 1 + 320 : -1
+            sourceComponent: browser.series.loadingEpisodes || browser.indexing ? loadingBody
+                           : browser.useMasterDetailLayout ? masterDetailBody
+                           : browser.navLevel === "categories" ? categoryBody
+                           : browser.navLevel === "episodes" ? episodesBody
+                           : browser.itemsView === "movieGrid" || browser.itemsView === "seriesGrid"
+                             || browser.itemsView === "continueGrid" ? gridBody : listBody
+            onLoaded: Qt.callLater(page.focusBody) // qmllint disable type
+        }
+
+        Rectangle {
+            Layout.preferredWidth: browser.showsPreviewColumn ? 1 : 0
+            Layout.fillHeight: true
+            color: Qt.rgba(1, 1, 1, 0.12)
+        }
+
+        // The preview column stays in the scene with its surface through every level and
+        // layout; where it is not shown its slot is closed to no width.
+        Item {
+            Layout.fillHeight: true
+            Layout.fillWidth: browser.showsPreviewColumn
+            Layout.preferredWidth: 0
+            clip: true
+
+            LivePreviewPane {
+                width: Math.max(parent.width, 160)
+                height: parent.height
+                browser: page.screenState
+            }
+        }
     }
 
     Component {
@@ -129,6 +191,15 @@ Page {
                 text: qsTr("Loading episodes...")
                 color: Theme.dimmedText
             }
+        }
+    }
+
+    Component {
+        id: masterDetailBody
+
+        MasterDetailBody {
+            browser: page.screenState
+            onLeaveUp: page.leaveBodyUp()
         }
     }
 
@@ -173,7 +244,7 @@ Page {
 
         browser: page.screenState
         width: page.width
-        onClosed: page.focusBody()
+        onClosed: page.restoreFocus()
     }
 
     ToolTip {

@@ -78,6 +78,17 @@ void CategoryListModel::show(QList<PinnedCategorySpec> pinned, QList<Folder> fol
         emit countChanged();
 }
 
+void CategoryListModel::setPinnedCount(const QString &sentinel, qsizetype count)
+{
+    for (int row = 0; row < m_pinned.size(); ++row) {
+        PinnedCategorySpec &pinned = m_pinned[row];
+        if (pinned.sentinel != sentinel || pinned.count == count)
+            continue;
+        pinned.count = count;
+        emit dataChanged(index(row), index(row), {CountRole});
+    }
+}
+
 QString CategoryListModel::keyAt(int row) const
 {
     if (row < 0 || row >= count())

@@ -49,6 +49,8 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void show(QList<PinnedCategorySpec> pinned, QList<Folder> folders, const QString &marked);
+    // The number on one pinned row, changed in place.
+    void setPinnedCount(const QString &sentinel, qsizetype count);
     QString keyAt(int row) const;
     // The row that is drawn marked, or -1.
     int markedRow() const;

@@ -8,7 +8,9 @@
 #include "services/content_prefs_service.h"
 #include "services/favorites_service.h"
 
+#include <QCoroFuture>
 #include <QJsonArray>
+#include <QPointer>
 #include <QTimer>
 #include <algorithm>
 #include <numeric>
@@ -54,8 +56,9 @@ int indexOfUrl(const ChannelSelection &list, const QString &url)
 } // namespace
 
 PlaylistScreenState::PlaylistScreenState(QObject *parent)
-    : QObject(parent), m_indexes(this), m_series(this)
+    : QObject(parent), m_indexes(this), m_series(this), m_preview(this)
 {
+    connect(&m_preview, &LivePreview::itemChanged, this, &PlaylistScreenState::viewChanged);
     connect(&m_indexes, &BrowserIndexes::ready, this, &PlaylistScreenState::showIndexes);
     connect(&m_series, &SeriesEpisodes::opened, this, &PlaylistScreenState::showSeries);
     connect(&m_series, &SeriesEpisodes::changed, this, &PlaylistScreenState::viewChanged);
@@ -153,7 +156,39 @@ QString PlaylistScreenState::pathText() const
 
 bool PlaylistScreenState::showPathBar() const
 {
-    return m_navLevel == kItems || m_navLevel == kEpisodes;
+    return (m_navLevel == kItems || m_navLevel == kEpisodes) && !useMasterDetailLayout();
+}
+
+void PlaylistScreenState::setViewSize(QSizeF size)
+{
+    if (size == m_viewSize)
+        return;
+    const bool wasMasterDetail = useMasterDetailLayout();
+    m_viewSize = size;
+    if (useMasterDetailLayout() != wasMasterDetail)
+        refreshBody();
+}
+
+bool PlaylistScreenState::useMasterDetailLayout() const
+{
+    // Strictly wider than high: a square window goes level by level.
+    return m_viewSize.width() > m_viewSize.height() && kContentTabs.contains(m_activeTab) &&
+           (m_navLevel == kCategories || m_navLevel == kItems) && !m_searchOpen;
+}
+
+bool PlaylistScreenState::showsPreviewColumn() const
+{
+    return m_activeTab == kLive && useMasterDetailLayout();
+}
+
+QString PlaylistScreenState::shownCategory() const
+{
+    return m_selectedCategory.isEmpty() ? QString::fromLatin1(kAll) : m_selectedCategory;
+}
+
+bool PlaylistScreenState::previewFavorite() const
+{
+    return m_preview.hasItem() && isFavorite(m_preview.itemUrl());
 }
 
 QString PlaylistScreenState::itemsListId() const
@@ -260,7 +295,20 @@ void PlaylistScreenState::applyFavorites(ChannelList favorites)
         m_favoriteUrls.insert(urlOf(favorite));
     m_indexes.setFavorites(m_favorites);
     m_itemsModel.setFavoriteUrls(m_favoriteUrls);
-    refreshBody();
+    // Stars and the pinned count change in place: the rows, the focus and the scroll stay,
+    // unless favourites are what the list shows.
+    m_categoryModel.setPinnedCount(QString::fromLatin1(kFavorites), favoritesForActiveTab().size());
+    if (favoritesShown())
+        return refreshBody();
+    emit viewChanged();
+}
+
+bool PlaylistScreenState::favoritesShown() const
+{
+    if (m_activeTab == kFav)
+        return true;
+    const bool itemsShown = m_navLevel == kItems || useMasterDetailLayout();
+    return itemsShown && shownCategory() == QLatin1String(kFavorites);
 }
 
 void PlaylistScreenState::toggleFavorite(const ChannelEntry &entry)
@@ -305,6 +353,11 @@ bool PlaylistScreenState::requestBack()
 
 void PlaylistScreenState::selectTab(const QString &tab)
 {
+    if (tab != kLive)
+        m_preview.stop();
+    // A series belongs to the tab it was opened on: another tab's path never names it.
+    if (tab != m_activeTab)
+        m_series.forget();
     m_activeTab = tab;
     m_navLevel = kCategories;
     m_searchOpen = false;
@@ -361,7 +414,10 @@ void PlaylistScreenState::chooseSortOrder(const QString &sortOrder)
 
 void PlaylistScreenState::refreshBody()
 {
-    if (m_navLevel == kCategories)
+    if (useMasterDetailLayout()) {
+        showCategories();
+        showItems();
+    } else if (m_navLevel == kCategories)
         showCategories();
     else if (m_navLevel == kItems)
         showItems();
@@ -375,19 +431,20 @@ void PlaylistScreenState::refreshBody()
 void PlaylistScreenState::showCategories()
 {
     const QList<PinnedCategorySpec> pinned = pinnedCategorySpecs();
-    m_categoryModel.show(pinned, activeIndex().categories(sortView()), m_selectedCategory);
+    m_categoryModel.show(pinned, activeIndex().categories(sortView()),
+                         useMasterDetailLayout() ? shownCategory() : m_selectedCategory);
 }
 
 void PlaylistScreenState::showItems()
 {
-    if (m_selectedCategory == QLatin1String(kContinue))
+    const QString category = shownCategory();
+    if (category == QLatin1String(kContinue))
         return showContinueWatching();
-    if (m_selectedCategory == QLatin1String(kFavorites))
+    if (category == QLatin1String(kFavorites))
         return showFavoritesPanel();
     const TabIndex &index = activeIndex();
-    showRows(index, m_selectedCategory == QLatin1String(kAll)
-                        ? index.entries(sortView())
-                        : index.entriesIn(m_selectedCategory, sortView()));
+    showRows(index, category == QLatin1String(kAll) ? index.entries(sortView())
+                                                    : index.entriesIn(category, sortView()));
 }
 
 void PlaylistScreenState::showSearchResults()
@@ -454,6 +511,43 @@ void PlaylistScreenState::activateItem(int row)
     if (m_itemsView == QLatin1String(kContinueGrid))
         return playChannel(entry, ChannelList());
     playChannel(entry);
+}
+
+void PlaylistScreenState::clickItem(int row)
+{
+    const bool pinnedPanel =
+        m_itemsView == QLatin1String(kContinueList) || shownCategory() == QLatin1String(kFavorites);
+    if (!showsPreviewColumn() || pinnedPanel || row < 0 || row >= m_itemsModel.count())
+        return activateItem(row);
+    openPreview(m_itemsModel.entryAt(row));
+}
+
+void PlaylistScreenState::openPreview(const ChannelEntry &entry)
+{
+    m_preview.open(entry);
+}
+
+void PlaylistScreenState::togglePreviewFavorite()
+{
+    if (const std::optional<ChannelEntry> &item = m_preview.item())
+        toggleFavorite(*item);
+}
+
+void PlaylistScreenState::goFullscreenFromPreview()
+{
+    // The player takes an engine only together with the surface that shows it.
+    if (m_preview.hasItem() && !m_preview.surface())
+        return playChannel(*m_preview.item());
+    std::optional<LivePreview::HandOver> handed = m_preview.handOver();
+    if (!handed)
+        return;
+    const ChannelSelection siblings = playableSiblings(currentVisibleSelection());
+    QVariantMap inputs = playerInputs(handed->entry, siblings);
+    inputs.insert(QStringLiteral("existingPlayer"), QVariant::fromValue(handed->engine.data()));
+    inputs.insert(QStringLiteral("existingController"),
+                  QVariant::fromValue(handed->surface.data()));
+    m_playerOpen = true;
+    emit playerRequested(inputs);
 }
 
 void PlaylistScreenState::activateSeriesTile(int row)
@@ -527,24 +621,43 @@ ChannelSelection PlaylistScreenState::playableSiblings(const ChannelSelection &l
 void PlaylistScreenState::playChannel(const ChannelEntry &entry,
                                       const std::optional<ChannelList> &siblingList)
 {
-    const QString url = urlOf(entry);
     // Nothing to play: an entry without a stream address opens no player.
-    if (url.isEmpty())
+    if (urlOf(entry).isEmpty())
         return;
     const ChannelSelection siblings = playableSiblings(
         siblingList ? ChannelSelection::fromEntries(*siblingList) : currentVisibleSelection());
+    requestPlayer(playerInputs(entry, siblings));
+}
+
+QVariantMap PlaylistScreenState::playerInputs(const ChannelEntry &entry,
+                                              const ChannelSelection &siblings) const
+{
+    const QString url = urlOf(entry);
     const int found = indexOfUrl(siblings, url);
     const QString type = fieldText(entry, QLatin1String("contentType"));
     const QString logo = fieldText(entry, QLatin1String("logo"));
+    return {{QStringLiteral("name"), fieldText(entry, QLatin1String("name"))},
+            {QStringLiteral("url"), url},
+            {QStringLiteral("playlistId"), m_playlistId},
+            {QStringLiteral("contentType"), type.isEmpty() ? m_activeTab : type},
+            {QStringLiteral("channels"), QVariant::fromValue(siblings)},
+            {QStringLiteral("initialIndex"), std::max(found, 0)},
+            {QStringLiteral("logo"),
+             entry.contains(QLatin1String("logo")) ? QVariant(logo) : QVariant()}};
+}
+
+// The player makes an engine of its own: the preview's must be gone first, or the player's
+// would not hear its stream's HTTP status (libmpv tells only the oldest instance alive).
+QCoro::Task<void> PlaylistScreenState::requestPlayer(QVariantMap inputs)
+{
+    QPointer<PlaylistScreenState> self(this);
+    if (m_preview.engine()) {
+        co_await m_preview.release();
+        if (!self)
+            co_return;
+    }
     m_playerOpen = true;
-    emit playerRequested({{QStringLiteral("name"), fieldText(entry, QLatin1String("name"))},
-                          {QStringLiteral("url"), url},
-                          {QStringLiteral("playlistId"), m_playlistId},
-                          {QStringLiteral("contentType"), type.isEmpty() ? m_activeTab : type},
-                          {QStringLiteral("channels"), QVariant::fromValue(siblings)},
-                          {QStringLiteral("initialIndex"), std::max(found, 0)},
-                          {QStringLiteral("logo"),
-                           entry.contains(QLatin1String("logo")) ? QVariant(logo) : QVariant()}});
+    emit playerRequested(inputs);
 }
 
 QCoro::Task<void> PlaylistScreenState::openSeriesEpisodes(ChannelEntry record)

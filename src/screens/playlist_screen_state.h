@@ -3,6 +3,7 @@
 #include "screens/browser_indexes.h"
 #include "screens/category_list_model.h"
 #include "screens/entry_list_model.h"
+#include "screens/live_preview.h"
 #include "screens/series_episodes.h"
 #include "screens/tab_index.h"
 #include "screens/tab_index_cache.h"
@@ -12,6 +13,7 @@
 #include <QCoroTask>
 #include <QObject>
 #include <QSet>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -54,6 +56,12 @@ class PlaylistScreenState : public QObject
     Q_PROPERTY(bool seriesTilesXtream READ seriesTilesXtream NOTIFY viewChanged)
     Q_PROPERTY(QString itemsListId READ itemsListId NOTIFY viewChanged)
     Q_PROPERTY(SeriesEpisodes *series READ series CONSTANT)
+    Q_PROPERTY(LivePreview *preview READ preview CONSTANT)
+    Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY viewChanged)
+    Q_PROPERTY(bool useMasterDetailLayout READ useMasterDetailLayout NOTIFY viewChanged)
+    Q_PROPERTY(bool showsPreviewColumn READ showsPreviewColumn NOTIFY viewChanged)
+    Q_PROPERTY(QString shownCategory READ shownCategory NOTIFY viewChanged)
+    Q_PROPERTY(bool previewFavorite READ previewFavorite NOTIFY viewChanged)
 
 public:
     static constexpr auto kAll = "__ALL__";
@@ -108,6 +116,17 @@ public:
     bool seriesTilesXtream() const { return m_seriesTilesXtream; }
     QString itemsListId() const;
     SeriesEpisodes *series() { return &m_series; }
+    LivePreview *preview() { return &m_preview; }
+    QSizeF viewSize() const { return m_viewSize; }
+    // The size the page draws in: a window wider than high shows categories and items side
+    // by side.
+    void setViewSize(QSizeF size);
+    bool useMasterDetailLayout() const;
+    // The live tab's side-by-side layout adds the preview column.
+    bool showsPreviewColumn() const;
+    // The category the items show: the chosen one, or all while none is chosen.
+    QString shownCategory() const;
+    bool previewFavorite() const;
 
     qint64 playlistIdNumber() const { return m_playlistId.toLongLong(); }
     const ChannelList &favorites() const { return m_favorites; }
@@ -128,6 +147,7 @@ public:
     void playChannel(const ChannelEntry &entry,
                      const std::optional<ChannelList> &siblingList = std::nullopt);
     QCoro::Task<void> openSeriesEpisodes(ChannelEntry record);
+    void openPreview(const ChannelEntry &entry);
 
     // Start of the page: the first tab, the favourites and the content preferences; the
     // initial item plays once the page is on screen.
@@ -145,6 +165,12 @@ public:
     Q_INVOKABLE void chooseSortOrder(const QString &sortOrder);
     // A row or tile of the item level or the search results was chosen.
     Q_INVOKABLE void activateItem(int row);
+    // A click on a row of the item level: on the live tab's side-by-side layout a channel is
+    // previewed; elsewhere, and for the pinned panels, it is the same as Enter.
+    Q_INVOKABLE void clickItem(int row);
+    // The preview goes full screen: its engine and surface go to the player as they run.
+    Q_INVOKABLE void goFullscreenFromPreview();
+    Q_INVOKABLE void togglePreviewFavorite();
     Q_INVOKABLE void toggleFavoriteAt(int row);
     Q_INVOKABLE void playEpisode(int row);
     // The "Play" of a movie's details page: the same entry, with this page's list around it.
@@ -173,6 +199,8 @@ signals:
 
 private:
     void showIndexes();
+    QCoro::Task<void> requestPlayer(QVariantMap inputs);
+    QVariantMap playerInputs(const ChannelEntry &entry, const ChannelSelection &siblings) const;
     void showSeries();
     void playInitialItem();
     const TabIndex &activeIndex() const;
@@ -188,6 +216,8 @@ private:
     void showContinueWatching();
     void showFavoritesPanel();
     void applyFavorites(ChannelList favorites);
+    // Whether the list shown is made of favourites, so that a change of them rebuilds it.
+    bool favoritesShown() const;
     ChannelEntry groupRecordAt(int row) const;
     void activateSeriesTile(int row);
 
@@ -214,6 +244,8 @@ private:
     CategoryListModel m_categoryModel;
     EntryListModel m_itemsModel;
     SeriesEpisodes m_series;
+    LivePreview m_preview;
+    QSizeF m_viewSize;
     QString m_itemsView;
     bool m_seriesTilesXtream = false;
     // The rows behind a grid of grouped series, to collect one series' episodes.

@@ -93,6 +93,12 @@ void SeriesEpisodes::leave()
     emit changed();
 }
 
+void SeriesEpisodes::forget()
+{
+    m_selectedSeries.reset();
+    leave();
+}
+
 ChannelList SeriesEpisodes::seasonEpisodes() const
 {
     ChannelList episodes;

@@ -47,6 +47,8 @@ public:
     QCoro::Task<void> open(ChannelEntry record);
     // Leaves the episodes: the seasons go, the series stays named in the path.
     void leave();
+    // No series any more.
+    void forget();
     // The episodes of the chosen season (all of them without seasons).
     ChannelList seasonEpisodes() const;
     // Rebuilds the shown episodes, for instance after a language change.

@@ -86,6 +86,8 @@ private slots:
     void remoteWalkFromDashboard();
     void artworkIsCachedAndFailuresShowPlaceholders();
     void favoritesPageOpensBrowserThatPlays();
+    void comingBackKeepsTheRowAndTheScroll_data();
+    void comingBackKeepsTheRowAndTheScroll();
     void screenshots_data();
     void screenshots();
 
@@ -362,6 +364,87 @@ void TestPlaylistScreen::favoritesPageOpensBrowserThatPlays()
     QCOMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->activeTab(), QString("live"));
     key(window, Qt::Key_Escape);
     QTRY_COMPARE(currentPageName(window), QString("favoritesScreen"));
+}
+
+void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("view");
+    QTest::addColumn<QString>("row");
+    QTest::addColumn<QString>("coveringPage");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::newRow("channel row, player, side by side") << "live"
+                                                       << "itemList"
+                                                       << "channelRow_"
+                                                       << "playerScreen" << QSize(1280, 720);
+    QTest::newRow("channel row, player, level by level") << "live"
+                                                         << "itemList"
+                                                         << "channelRow_"
+                                                         << "playerScreen" << QSize(720, 720);
+    QTest::newRow("movie tile, details, side by side") << "movie"
+                                                       << "itemGrid"
+                                                       << "tile_"
+                                                       << "movieDetailScreen" << QSize(1280, 720);
+}
+
+void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, view);
+    QFETCH(QString, row);
+    QFETCH(QString, coveringPage);
+    QFETCH(QSize, windowSize);
+    ChannelList channels;
+    for (int i = 0; i < 80; ++i)
+        channels << entry(QString("Item %1").arg(i), tab, "Many",
+                          QString("http://s/many/%1").arg(i));
+    QmlTestWindow window;
+    window.view().resize(windowSize);
+    QVERIFY(host(window, "PlaylistScreen",
+                 {{"playlistId", kPlaylist},
+                  {"playlistName", "Demo"},
+                  {"contentType", tab},
+                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(channels))}}));
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_Many"));
+    browser->chooseCategory("Many");
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), row + "0") &&
+                VisualTree::findNamed(currentPage(window), row + "0")->hasActiveFocus());
+    // Page Down moves by what is in view.
+    key(window, Qt::Key_PageDown, 2);
+    QQuickItem *list = VisualTree::findNamed(currentPage(window), view);
+    const int current = list->property("currentIndex").toInt();
+    QVERIFY(current > 10);
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), row + QString::number(current)) &&
+                VisualTree::findNamed(currentPage(window), row + QString::number(current))
+                    ->hasActiveFocus());
+    const double scrolled = list->property("contentY").toDouble();
+    QVERIFY(scrolled > 0);
+    // A star set meanwhile changes the star, not the list.
+    FavoritesService::toggleFavorite(kPlaylist, channels.at(2));
+
+    key(window, Qt::Key_Return);
+    QTRY_COMPARE(currentPageName(window), coveringPage);
+    if (coveringPage == QLatin1String("playerScreen")) {
+        QVERIFY(leavePlayer(window));
+    } else {
+        key(window, Qt::Key_Escape);
+        QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
+    }
+    const QString focusedRow = row + QString::number(current);
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), focusedRow) &&
+                VisualTree::findNamed(currentPage(window), focusedRow)->hasActiveFocus());
+    QCOMPARE(list->property("currentIndex").toInt(), current);
+    QCOMPARE(list->property("contentY").toDouble(), scrolled);
+    // The player may have changed favourites: they are read again, in place.
+    if (coveringPage == QLatin1String("playerScreen"))
+        QVERIFY(browser->isFavorite("http://s/many/2"));
+    key(window, Qt::Key_End);
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), row + "79") &&
+                VisualTree::findNamed(currentPage(window), row + "79")->hasActiveFocus());
+    key(window, Qt::Key_Home);
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), row + "0") &&
+                VisualTree::findNamed(currentPage(window), row + "0")->hasActiveFocus());
 }
 
 void TestPlaylistScreen::screenshots_data()

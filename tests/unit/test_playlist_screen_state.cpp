@@ -138,6 +138,13 @@ private slots:
     void failedSeriesRequestStaysAndSays();
     void indexesEqualDefinitions_data();
     void indexesEqualDefinitions();
+    void masterDetailLayout_data();
+    void masterDetailLayout();
+    void masterDetailShowsCategoriesAndItems();
+    void previewNeedsAnAddressAndAPreviewColumn();
+    void favoriteChangeRebuildsOnlyFavorites_data();
+    void favoriteChangeRebuildsOnlyFavorites();
+    void otherTabsPathNamesNoSeries();
 
 private:
     std::unique_ptr<PlaylistScreenState> openBrowser(const QString &tab,
@@ -845,6 +852,160 @@ void TestPlaylistScreenState::indexesEqualDefinitions()
         }
         state.clearSearch();
     }
+}
+
+void TestPlaylistScreenState::masterDetailLayout_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<bool>("sideBySide");
+    const QSizeF wide(1280, 720);
+    QTest::newRow("wider than high, categories") << wide << "live"
+                                                 << "" << true;
+    QTest::newRow("wider than high, items") << wide << "live"
+                                            << "items" << true;
+    QTest::newRow("movie tab") << wide << "movie"
+                               << "items" << true;
+    QTest::newRow("series tab") << wide << "series"
+                                << "" << true;
+    QTest::newRow("exactly square") << QSizeF(720, 720) << "live"
+                                    << "" << false;
+    QTest::newRow("higher than wide") << QSizeF(600, 900) << "live"
+                                      << "items" << false;
+    QTest::newRow("no size yet") << QSizeF() << "live"
+                                 << "" << false;
+    QTest::newRow("search open") << wide << "live"
+                                 << "search" << false;
+    QTest::newRow("search typed") << wide << "live"
+                                  << "typed" << false;
+    QTest::newRow("search closed again") << wide << "live"
+                                         << "searchClosed" << true;
+    QTest::newRow("favourites tab") << wide << "fav"
+                                    << "" << false;
+    QTest::newRow("episodes") << wide << "series"
+                              << "episodes" << false;
+}
+
+void TestPlaylistScreenState::masterDetailLayout()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(QString, tab);
+    QFETCH(QString, step);
+    QFETCH(bool, sideBySide);
+    auto state = openBrowser(tab);
+    state->setViewSize(size);
+    if (step == "items") {
+        state->chooseCategory("__ALL__");
+    } else if (step == "search" || step == "searchClosed") {
+        state->toggleSearch();
+        if (step == "searchClosed")
+            state->toggleSearch();
+    } else if (step == "typed") {
+        state->toggleSearch();
+        state->setSearchText("a");
+    } else if (step == "episodes") {
+        state->chooseCategory("Drama");
+        state->activateItem(0);
+        QCOMPARE(state->navLevel(), QString("episodes"));
+    }
+    QCOMPARE(state->useMasterDetailLayout(), sideBySide);
+    QCOMPARE(state->showsPreviewColumn(), sideBySide && tab == "live");
+    // Side by side there is no path bar; level by level the items and episodes have one.
+    const bool deeper = state->navLevel() == "items" || state->navLevel() == "episodes";
+    QCOMPARE(state->showPathBar(), deeper && !sideBySide);
+}
+
+void TestPlaylistScreenState::masterDetailShowsCategoriesAndItems()
+{
+    auto state = openBrowser("live");
+    state->setViewSize(QSizeF(1280, 720));
+    // On the category level the items of all channels are shown beside, "All" marked.
+    QCOMPARE(state->navLevel(), QString("categories"));
+    QCOMPARE(state->shownCategory(), QString("__ALL__"));
+    QCOMPARE(state->categoryModel()->keyAt(state->categoryModel()->markedRow()),
+             QString("__ALL__"));
+    QCOMPARE(shownNames(*state->itemsModel()),
+             (QStringList{"BBC News", "alpha sport", "CNN", "Zed Music", "no url live"}));
+    state->chooseCategory("Sport");
+    QCOMPARE(state->navLevel(), QString("items"));
+    QCOMPARE(state->categoryModel()->keyAt(state->categoryModel()->markedRow()), QString("Sport"));
+    QCOMPARE(shownNames(*state->itemsModel()), (QStringList{"alpha sport", "no url live"}));
+    // A window made square goes level by level on the same level.
+    state->setViewSize(QSizeF(700, 700));
+    QVERIFY(!state->useMasterDetailLayout());
+    QCOMPARE(shownNames(*state->itemsModel()), (QStringList{"alpha sport", "no url live"}));
+    state->goBackNav();
+    QCOMPARE(state->navLevel(), QString("categories"));
+    QVERIFY(state->showPathBar() == false);
+}
+
+void TestPlaylistScreenState::previewNeedsAnAddressAndAPreviewColumn()
+{
+    auto state = openBrowser("live");
+    state->chooseCategory("Sport");
+    // Level by level a click plays, as Enter does.
+    QSignalSpy played(state.get(), &PlaylistScreenState::playerRequested);
+    state->clickItem(0);
+    QCOMPARE(played.size(), 1);
+    QVERIFY(!state->preview()->hasItem());
+    state->setViewSize(QSizeF(1280, 720));
+    // The live entry without an address is not previewed and makes no engine.
+    state->clickItem(1);
+    QVERIFY(!state->preview()->hasItem());
+    QVERIFY(!state->preview()->engine());
+    state->goFullscreenFromPreview();
+    QCOMPARE(played.size(), 1);
+}
+
+void TestPlaylistScreenState::favoriteChangeRebuildsOnlyFavorites_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("rebuilt");
+    QTest::newRow("category page") << "live"
+                                   << "" << false;
+    QTest::newRow("channel list") << "live"
+                                  << "News" << false;
+    QTest::newRow("favourites panel") << "live"
+                                      << "__FAVORITES__" << true;
+    QTest::newRow("favourites tab") << "fav"
+                                    << "" << true;
+}
+
+void TestPlaylistScreenState::favoriteChangeRebuildsOnlyFavorites()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, category);
+    QFETCH(bool, rebuilt);
+    auto state = openBrowser(tab);
+    if (!category.isEmpty())
+        state->chooseCategory(category);
+    QSignalSpy itemsReset(state->itemsModel(), &QAbstractItemModel::modelReset);
+    QSignalSpy categoriesReset(state->categoryModel(), &QAbstractItemModel::modelReset);
+    state->toggleFavorite(catalogue().at(0));
+    QCOMPARE(!itemsReset.isEmpty() || !categoriesReset.isEmpty(), rebuilt);
+    QVERIFY(state->isFavorite("u1"));
+    if (tab == "live") {
+        QVERIFY(rowsOf(*state->categoryModel()).contains("__FAVORITES__:1"));
+        if (category == "News")
+            QVERIFY(state->itemsModel()
+                        ->data(state->itemsModel()->index(0), EntryListModel::FavoriteRole)
+                        .toBool());
+    }
+}
+
+void TestPlaylistScreenState::otherTabsPathNamesNoSeries()
+{
+    auto state = openBrowser("series");
+    state->chooseCategory("Drama");
+    state->activateItem(0);
+    QVERIFY(state->pathText().endsWith(QStringLiteral(" ➔ 🎬 Tides")));
+    state->goBackNav();
+    state->selectTab("fav");
+    state->chooseCategory("__ALL__");
+    QVERIFY(!state->pathText().contains(QStringLiteral("🎬")));
+    QVERIFY(!state->series()->hasSelectedSeries());
 }
 
 QTEST_GUILESS_MAIN(TestPlaylistScreenState)

@@ -65,7 +65,7 @@ ColumnLayout {
                     id: backButton
 
                     objectName: "backButton"
-                    iconName: header.mirrored ? "arrow_forward" : "arrow_back"
+                    iconName: header.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     text: qsTr("Back")
                     onClicked: header.backRequested()
                     onDownRequested: header.bodyFocusRequested()
@@ -144,6 +144,7 @@ ColumnLayout {
                     objectName: "searchButton"
                     iconName: "search"
                     tint: header.browser.searchOpen ? Theme.primary : "white"
+                    tooltipAllowed: !header.browser.searchOpen
                     text: qsTr("Search by name...")
                     onClicked: header.browser.toggleSearch()
                     onDownRequested: header.bodyFocusRequested()

@@ -42,6 +42,14 @@ Item {
         spacing: 4
         model: categoryPage.browser.categoryModel
         keyNavigationEnabled: true
+        Keys.onPressed: event => {
+            const row = ListPaging.target(event.key, currentIndex, count, Math.floor(height / 60))
+            if (row < 0)
+                return
+            currentIndex = row
+            positionViewAtIndex(row, ListView.Contain)
+            event.accepted = true
+        }
         Keys.onUpPressed: event => {
             if (currentIndex === 0) categoryPage.leaveUp()
             else event.accepted = false
@@ -90,6 +98,8 @@ Item {
                     Label {
                         Layout.fillWidth: true
                         text: categoryRow.label
+                        // At the row's start in either direction, whatever the letters of the text.
+                        horizontalAlignment: Text.AlignLeft
                         elide: Text.ElideRight
                         font.bold: true
                         color: !categoryRow.marked ? "white"

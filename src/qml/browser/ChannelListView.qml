@@ -9,6 +9,8 @@ Item {
     id: channelList
 
     required property PlaylistScreenState browser
+    // Off while another view shows the items: no rows are made for a hidden list.
+    property bool shown: true
 
     // Up from the first row.
     signal leaveUp
@@ -39,9 +41,17 @@ Item {
         anchors.fill: parent
         anchors.margins: 8
         clip: true
-        model: channelList.browser.itemsModel
+        model: channelList.shown ? channelList.browser.itemsModel : null
         keyNavigationEnabled: true
         reuseItems: true
+        Keys.onPressed: event => {
+            const row = ListPaging.target(event.key, currentIndex, count, Math.floor(height / 52))
+            if (row < 0)
+                return
+            currentIndex = row
+            positionViewAtIndex(row, ListView.Contain)
+            event.accepted = true
+        }
         Keys.onUpPressed: event => {
             if (currentIndex === 0) channelList.leaveUp()
             else event.accepted = false
@@ -60,7 +70,9 @@ Item {
             logo: model.logo
             favorite: model.favorite
             subtitle: model.category.length > 0 ? model.category : qsTr("General")
-            onClicked: channelList.browser.activateItem(index)
+            selected: !!model.url && model.url === channelList.browser.preview.itemUrl
+            onClicked: channelList.browser.clickItem(index)
+            onActivated: channelList.browser.activateItem(index)
             onStarClicked: channelList.browser.toggleFavoriteAt(index)
         }
     }

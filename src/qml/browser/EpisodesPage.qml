@@ -131,6 +131,8 @@ ColumnLayout {
                         Label {
                             Layout.fillWidth: true
                             text: episodesPage.series.episodeTitle(episodeRow.index)
+                            // At the row's start in either direction, whatever the letters of the text.
+                            horizontalAlignment: Text.AlignLeft
                             elide: Text.ElideRight
                             font.bold: true
                             color: "white"
@@ -139,6 +141,7 @@ ColumnLayout {
                         Label {
                             Layout.fillWidth: true
                             text: episodesPage.series.episodeSubtitle(episodeRow.index)
+                            horizontalAlignment: Text.AlignLeft
                             font.pixelSize: 11
                             elide: Text.ElideRight
                             color: Theme.dimmedText

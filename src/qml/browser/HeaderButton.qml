@@ -8,12 +8,14 @@ ToolButton {
 
     property string iconName
     property color tint: "white"
+    // Off where the tooltip would cover what the button opened below it.
+    property bool tooltipAllowed: true
 
     signal downRequested
 
     focusPolicy: Qt.StrongFocus
     Accessible.name: text
-    ToolTip.visible: hovered || visualFocus
+    ToolTip.visible: (hovered || visualFocus) && tooltipAllowed
     ToolTip.text: text
     display: AbstractButton.IconOnly
     Keys.onReturnPressed: headerButton.clicked()

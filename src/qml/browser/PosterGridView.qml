@@ -9,6 +9,8 @@ Item {
     id: posterGrid
 
     required property PlaylistScreenState browser
+    // Off while another view shows the items: no tiles are made for a hidden grid.
+    property bool shown: true
     readonly property real tileMaxWidth: 98
     readonly property real tileGap: 8
     readonly property real tileAspect: 0.62
@@ -47,9 +49,18 @@ Item {
         clip: true
         cellWidth: width / columns
         cellHeight: tileWidth / posterGrid.tileAspect + posterGrid.tileGap
-        model: posterGrid.browser.itemsModel
+        model: posterGrid.shown ? posterGrid.browser.itemsModel : null
         keyNavigationEnabled: true
         reuseItems: true
+        Keys.onPressed: event => {
+            const tile = ListPaging.target(event.key, currentIndex, count,
+                                           columns * Math.floor(height / cellHeight))
+            if (tile < 0)
+                return
+            currentIndex = tile
+            positionViewAtIndex(tile, GridView.Contain)
+            event.accepted = true
+        }
         Keys.onUpPressed: event => {
             if (currentIndex < columns) posterGrid.leaveUp()
             else event.accepted = false

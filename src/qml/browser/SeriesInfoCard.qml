@@ -5,9 +5,9 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrin
 
-// The series' card above its episodes: cover, name and facts; Enter or a click shows or hides
-// the plot and the cast.
-AbstractButton {
+// The series' card above its episodes: cover, name and facts; Enter or a click on its top row
+// shows or hides the plot and the cast (a click in the open text leaves it open, for reading).
+Control {
     id: infoCard
 
     required property SeriesEpisodes series
@@ -16,7 +16,6 @@ AbstractButton {
     objectName: "seriesInfoCard"
     visible: info.visible === true
     focusPolicy: Qt.StrongFocus
-    onClicked: infoCard.series.toggleSeriesInfo()
     Keys.onReturnPressed: infoCard.series.toggleSeriesInfo()
     Keys.onEnterPressed: infoCard.series.toggleSeriesInfo()
 
@@ -30,8 +29,13 @@ AbstractButton {
         spacing: 8
 
         RowLayout {
+            objectName: "seriesInfoTopRow"
             Layout.margins: 10
             spacing: 10
+
+            TapHandler {
+                onTapped: infoCard.series.toggleSeriesInfo()
+            }
 
             ArtworkImage {
                 visible: (infoCard.info.logo || "").length > 0

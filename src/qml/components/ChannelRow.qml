@@ -4,7 +4,8 @@ import QtQuick.Layouts
 import Tavrin
 
 // One compact row of a channel list: logo (or the play placeholder), name, category and the
-// favourite star. Enter opens the row; the arrow towards the star moves onto it.
+// favourite star. Enter activates the row (a click may do something else, such as a preview);
+// the arrow towards the star moves onto it.
 ItemDelegate {
     id: row
 
@@ -15,14 +16,15 @@ ItemDelegate {
     property bool selected
 
     signal starClicked
+    signal activated
 
     implicitHeight: 52
     leftPadding: 12
     rightPadding: 4
     Accessible.name: name
 
-    Keys.onReturnPressed: row.clicked()
-    Keys.onEnterPressed: row.clicked()
+    Keys.onReturnPressed: row.activated()
+    Keys.onEnterPressed: row.activated()
     Keys.onRightPressed: event => {
         if (row.mirrored) { event.accepted = false; return }
         star.forceActiveFocus()
@@ -73,6 +75,8 @@ ItemDelegate {
             Label {
                 Layout.fillWidth: true
                 text: row.name
+                // At the row's start in either direction, whatever the letters of the text.
+                horizontalAlignment: Text.AlignLeft
                 font.bold: true
                 font.pixelSize: 14
                 elide: Text.ElideRight
@@ -82,6 +86,7 @@ ItemDelegate {
             Label {
                 Layout.fillWidth: true
                 text: row.subtitle
+                horizontalAlignment: Text.AlignLeft
                 font.pixelSize: 11
                 elide: Text.ElideRight
                 color: Theme.dimmedText

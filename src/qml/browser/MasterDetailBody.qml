@@ -1,0 +1,97 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrin
+
+// The side-by-side body of a window wider than high: the categories with the shown one
+// marked, a divider and that category's items (on the live tab a 320-wide channel column, the
+// preview column beside it belongs to the page). The arrow towards the items moves onto them,
+// the arrow back onto the categories.
+RowLayout {
+    id: masterDetail
+
+    required property PlaylistScreenState browser
+    readonly property bool grid: browser.itemsView === "movieGrid" || browser.itemsView === "seriesGrid"
+                                 || browser.itemsView === "continueGrid"
+
+    // Up from the first row of either column.
+    signal leaveUp
+
+    function takeFocus() {
+        if (masterDetail.browser.navLevel === "items")
+            masterDetail.focusItems()
+        else
+            categories.takeFocus()
+    }
+
+    function focusItems() {
+        if (masterDetail.grid)
+            posterGrid.takeFocus()
+        else
+            channelList.takeFocus()
+    }
+
+    spacing: 0
+
+    CategoryPage {
+        id: categories
+
+        objectName: "masterCategories"
+        Layout.preferredWidth: 260
+        Layout.fillHeight: true
+        browser: masterDetail.browser
+        onLeaveUp: masterDetail.leaveUp()
+        Keys.onRightPressed: event => {
+            if (masterDetail.LayoutMirroring.enabled) { event.accepted = false; return }
+            masterDetail.focusItems()
+        }
+        Keys.onLeftPressed: event => {
+            if (!masterDetail.LayoutMirroring.enabled) { event.accepted = false; return }
+            masterDetail.focusItems()
+        }
+    }
+
+    Rectangle {
+        Layout.preferredWidth: 1
+        Layout.fillHeight: true
+        color: Qt.rgba(1, 1, 1, 0.12)
+    }
+
+    Item {
+        Layout.fillHeight: true
+        Layout.fillWidth: !masterDetail.browser.showsPreviewColumn
+        Layout.preferredWidth: masterDetail.browser.showsPreviewColumn ? 320 : -1
+        Keys.onLeftPressed: event => {
+            if (masterDetail.LayoutMirroring.enabled) { event.accepted = false; return }
+            categories.takeFocus()
+        }
+        Keys.onRightPressed: event => {
+            if (!masterDetail.LayoutMirroring.enabled) { event.accepted = false; return }
+            categories.takeFocus()
+        }
+
+        ChannelListView {
+            id: channelList
+
+            anchors.fill: parent
+            // Not from `visible`: a page covered by the player is invisible too, and its rows
+            // must stay as they were.
+            visible: !masterDetail.grid
+            shown: !masterDetail.grid
+            browser: masterDetail.browser
+            onLeaveUp: masterDetail.leaveUp()
+        }
+
+        PosterGridView {
+            id: posterGrid
+
+            anchors.fill: parent
+            visible: masterDetail.grid
+            shown: masterDetail.grid
+            browser: masterDetail.browser
+            onLeaveUp: masterDetail.leaveUp()
+        }
+    }
+}
