@@ -1,0 +1,18 @@
+// The least a Qt Quick program does to show one window with a line of text: the reference the
+// start-up benchmark holds the real program against. Same graphics API and QML compilation as
+// the real program.
+
+#include <QGuiApplication>
+#include <QQmlApplicationEngine>
+#include <QQuickWindow>
+
+int main(int argc, char *argv[])
+{
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication application(argc, argv);
+    QQmlApplicationEngine engine;
+    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/TavrinStartupMinimal/startup_minimal/Main.qml")));
+    if (engine.rootObjects().isEmpty())
+        return 1;
+    return QGuiApplication::exec();
+}
