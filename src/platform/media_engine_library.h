@@ -3,7 +3,8 @@
 #include <QString>
 
 // The playback engine's library (libmpv). Checked once per process at start-up, so a broken
-// installation stops with a clear line instead of failing at the first stream.
+// installation stops with a clear line instead of failing at the first stream. The check finds
+// the library without loading it where it can (it loads with the first stream).
 class MediaEngineLibrary
 {
 public:
