@@ -44,9 +44,11 @@ constexpr double kMatchingShare = 0.99;
 constexpr int kColourTolerance = 12;
 const QByteArray kBootstrapPath = "/api/v1/device/bootstrap";
 const QByteArray kConfigPath = "/api/v1/web-player/config";
+const QByteArray kChannelsPath = "/api/v1/web-player/playlist/1/channels";
 
 struct Run
 {
+    double firstFrameMs = 0; // the window's first frame, whatever it shows
     double shownMs = 0;
     double residentMb = 0;
 };
@@ -55,6 +57,9 @@ struct Side
 {
     QString name;
     QString program;
+    // Whether the program has what its first screen shows; until then a still window (waiting
+    // for the credential store, say) is not its settled screen.
+    std::function<bool()> contentArrived;
     QList<Run> runs;
 };
 
@@ -105,9 +110,12 @@ std::optional<Run> shownFrame(const QList<FrameRecord> &frames, Clock::time_poin
         return std::nullopt;
     const auto startedNs =
         std::chrono::duration_cast<std::chrono::nanoseconds>(started.time_since_epoch()).count();
+    const auto sinceStart = [&](const FrameRecord &frame) {
+        return double(frame.monotonicNs - startedNs) / 1e6;
+    };
     for (const FrameRecord &frame : frames) {
         if (looksLike(frame, frames.constLast()))
-            return Run{double(frame.monotonicNs - startedNs) / 1e6,
+            return Run{sinceStart(frames.constFirst()), sinceStart(frame),
                        double(frame.residentKb) / 1024};
     }
     return std::nullopt;
@@ -118,8 +126,7 @@ qint64 fileSize(const QString &path)
     return QFileInfo(path).size();
 }
 
-std::optional<Run> runOnce(const QString &program, const QString &frameLog,
-                           const QString &frameProbe)
+std::optional<Run> runOnce(const Side &side, const QString &frameLog, const QString &frameProbe)
 {
     QFile::remove(frameLog);
     QProcess process;
@@ -130,7 +137,7 @@ std::optional<Run> runOnce(const QString &program, const QString &frameLog,
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process.setStandardOutputFile(QProcess::nullDevice());
     const Clock::time_point started = Clock::now();
-    process.start(program, {});
+    process.start(side.program, {});
     qint64 lastSize = -1;
     Clock::time_point lastChange = Clock::now();
     runEventsUntil([&] {
@@ -140,7 +147,7 @@ std::optional<Run> runOnce(const QString &program, const QString &frameLog,
             lastSize = size;
             lastChange = now;
         }
-        const bool settled = size > 0 && now - lastChange > kSettledAfter;
+        const bool settled = size > 0 && now - lastChange > kSettledAfter && side.contentArrived();
         return settled || now - started > kRunLimit || process.state() == QProcess::NotRunning;
     });
     process.terminate();
@@ -169,13 +176,16 @@ double median(QList<double> values)
 
 QJsonObject summary(const Side &side)
 {
+    QList<double> firstFrame;
     QList<double> shown;
     QList<double> resident;
     for (const Run &run : side.runs) {
+        firstFrame << run.firstFrameMs;
         shown << run.shownMs;
         resident << run.residentMb;
     }
-    return {{QStringLiteral("shown_median_ms"), median(shown)},
+    return {{QStringLiteral("first_frame_median_ms"), median(firstFrame)},
+            {QStringLiteral("shown_median_ms"), median(shown)},
             {QStringLiteral("shown_min_ms"), *std::min_element(shown.begin(), shown.end())},
             {QStringLiteral("shown_max_ms"), *std::max_element(shown.begin(), shown.end())},
             {QStringLiteral("resident_median_mb"), median(resident)}};
@@ -191,7 +201,7 @@ void serveDashboard(FakeService &service)
         FakeService::json(
             200,
             R"({"success":true,"device":{"device_id":"BENCH-1"},"playlists":[{"id":1,"name":"Home"}]})"));
-    service.on("GET", "/api/v1/web-player/playlist/1/channels",
+    service.on("GET", kChannelsPath,
                FakeService::json(200, ChannelReplyGenerator::generate(kPlaylistEntries)));
     service.on("GET", "/api/v1/announcement/active",
                FakeService::json(200, R"({"success":true,"data":null})"));
@@ -224,12 +234,21 @@ int main(int argc, char *argv[])
     }
     const QString frameLog = scratch.filePath(QStringLiteral("frames"));
     const QString frameProbe = QStringLiteral(TAVRIN_FRAME_PROBE);
-    Side program{QStringLiteral("program"), QStringLiteral(TAVRIN_PLAYER_PROGRAM), {}};
-    Side minimal{QStringLiteral("minimal"), QStringLiteral(TAVRIN_MINIMAL_PROGRAM), {}};
+    qsizetype channelRequests = 0;
+    Side program{QStringLiteral("program"),
+                 QStringLiteral(TAVRIN_PLAYER_PROGRAM),
+                 [&] { return service.requestsTo(kChannelsPath).size() > channelRequests; },
+                 {}};
+    Side minimal{
+        QStringLiteral("minimal"), QStringLiteral(TAVRIN_MINIMAL_PROGRAM), [] { return true; }, {}};
+    const auto run = [&](const Side &side) {
+        channelRequests = service.requestsTo(kChannelsPath).size();
+        return runOnce(side, frameLog, frameProbe);
+    };
 
     // The first round signs the device in and warms the file cache; it is not counted.
-    runOnce(program.program, frameLog, frameProbe);
-    runOnce(minimal.program, frameLog, frameProbe);
+    run(program);
+    run(minimal);
     const qsizetype signIns = service.requestsTo(kBootstrapPath).size();
 
     QJsonArray loads;
@@ -238,12 +257,12 @@ int main(int argc, char *argv[])
         Side &first = round % 2 ? program : minimal;
         Side &second = round % 2 ? minimal : program;
         for (Side *side : {&first, &second}) {
-            const std::optional<Run> run = runOnce(side->program, frameLog, frameProbe);
-            if (!run) {
+            const std::optional<Run> figures = run(*side);
+            if (!figures) {
                 std::fprintf(stderr, "bench_startup: %s showed no frame\n", qPrintable(side->name));
                 return 1;
             }
-            side->runs << *run;
+            side->runs << *figures;
         }
     }
     loads << loadAverage();

@@ -190,7 +190,8 @@ void MpvEngine::setCreateOptions(qint64 bufferBytes)
 void MpvEngine::observeProperties()
 {
     const std::tuple<Observed, const char *, mpv_format> properties[] = {
-        {Observed::timePos, "time-pos", MPV_FORMAT_DOUBLE},
+        // In whole seconds: libmpv then reports it once a second instead of every frame.
+        {Observed::timePos, "time-pos", MPV_FORMAT_INT64},
         {Observed::duration, "duration", MPV_FORMAT_DOUBLE},
         {Observed::coreIdle, "core-idle", MPV_FORMAT_FLAG},
         {Observed::eofReached, "eof-reached", MPV_FORMAT_FLAG},
@@ -429,8 +430,7 @@ void MpvEngine::handlePropertyChange(uint64_t id, const mpv_event_property &prop
     const bool present = property.format != MPV_FORMAT_NONE;
     switch (static_cast<Observed>(id)) {
     case Observed::timePos:
-        assign(this, m_position, present ? *static_cast<double *>(property.data) : 0.0,
-               &MpvEngine::positionChanged);
+        readPosition(present ? static_cast<const int64_t *>(property.data) : nullptr);
         break;
     case Observed::duration:
         assign(this, m_duration, present ? *static_cast<double *>(property.data) : 0.0,
@@ -461,6 +461,18 @@ void MpvEngine::handlePropertyChange(uint64_t id, const mpv_event_property &prop
                &MpvEngine::subtitleTextChanged);
         break;
     }
+}
+
+void MpvEngine::readPosition(const int64_t *seconds)
+{
+    // The first report proves that data flows, even when it is the start of the stream.
+    const bool becameKnown = seconds && !m_positionKnown;
+    m_positionKnown = seconds != nullptr;
+    const double position = seconds ? double(*seconds) : 0.0;
+    if (position == m_position && !becameKnown)
+        return;
+    m_position = position;
+    emit positionChanged(position);
 }
 
 void MpvEngine::readVideoParams(const mpv_node *params)

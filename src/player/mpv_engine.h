@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
+#include <cstdint>
 
 struct mpv_event;
 struct mpv_event_log_message;
@@ -92,6 +93,7 @@ public:
     bool isEndOfFile() const { return m_endOfFile; }
     // Paused because pause() was asked for, with the stream still open.
     bool isPausedOnRequest() const { return !m_playRequested && !m_fileEnded; }
+    // In whole seconds, which is all the overlay shows.
     double position() const { return m_position; }
     double duration() const { return m_duration; }
     QSize pictureSize() const { return m_pictureSize; }
@@ -135,6 +137,7 @@ private:
     void setPause(bool paused);
     void updatePlaybackState();
     void readTrackList(const mpv_node &list);
+    void readPosition(const int64_t *seconds);
     void readVideoParams(const mpv_node *params);
     void resetSelectedTracks();
     void command(std::initializer_list<QByteArray> arguments);
@@ -151,6 +154,7 @@ private:
     bool m_buffering = false;
     bool m_endOfFile = false;
     double m_position = 0;
+    bool m_positionKnown = false;
     double m_duration = 0;
     double m_volume = 100;
     QSize m_pictureSize;
