@@ -48,13 +48,14 @@ QCoro::Task<int> Startup::run(QQmlEngine *engine)
 {
     if (!initialiseMediaEngine())
         co_return 1;
-    // Not awaited: the first screen never waits for the desktop's services.
-    QCoro::connect(setUpBackgroundNotifications(), QCoreApplication::instance(), [] {});
     QPointer<QQmlEngine> guard(engine);
     const TavrinApp::EntryScreen entry = co_await resolveEntryScreen();
     if (!guard)
         co_return 0;
     setUpLocale(engine);
     TavrinApp::instance()->setEntryScreen(entry);
+    // Only once the first screen is on its way, and not awaited: its D-Bus calls and the
+    // systemctl run would otherwise compete with the credential store's answer and the screen.
+    QCoro::connect(setUpBackgroundNotifications(), QCoreApplication::instance(), [] {});
     co_return 0;
 }
