@@ -95,7 +95,7 @@ bool looksLike(const FrameRecord &frame, const FrameRecord &settled)
     for (int pixel = 0; pixel < pixels; ++pixel) {
         bool same = true;
         for (int channel = 0; channel < 3; ++channel) {
-            const auto at = std::size_t(pixel * 3 + channel);
+            const std::size_t at = std::size_t(pixel) * 3 + std::size_t(channel);
             same = same &&
                    std::abs(int(frame.samples[at]) - int(settled.samples[at])) <= kColourTolerance;
         }

@@ -75,8 +75,8 @@ void samplePicture(Display *display, GLXDrawable drawable, FrameRecord &record)
         for (int x = 0; x < FrameRecord::kColumns; ++x) {
             const std::size_t column = std::size_t(x) * width / FrameRecord::kColumns;
             for (int channel = 0; channel < 3; ++channel)
-                record.samples[std::size_t((y * FrameRecord::kColumns + x) * 3 + channel)] =
-                    row[column * 4 + std::size_t(channel)];
+                record.samples[(std::size_t(y) * FrameRecord::kColumns + std::size_t(x)) * 3 +
+                               std::size_t(channel)] = row[column * 4 + std::size_t(channel)];
         }
     }
     if (bindFramebuffer)
