@@ -224,6 +224,7 @@ Page {
         visible: playerState.isLive
         name: playerState.currentName
         logo: playerState.currentLogo
+        programme: playerState.guide.nowPlayingTitle
         opacity: playerState.controls.visible ? 1 : 0
         Behavior on opacity { NumberAnimation { duration: page.fadeMs } }
     }
@@ -252,6 +253,18 @@ Page {
         opacity: playerState.controls.visible ? 1 : 0
         enabled: playerState.controls.visible
         Behavior on opacity { NumberAnimation { duration: page.fadeMs } }
+    }
+
+    ProgrammeGuidePanel {
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        anchors.leftMargin: 12
+        anchors.rightMargin: 12
+        anchors.bottomMargin: 60
+        guide: playerState.guide
+        pageWidth: page.width
+        visible: playerState.guide.open && !playerState.drawer.open
     }
 
     LoadingOverlay {

@@ -1,13 +1,16 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Tavrin
 
-// A live channel's logo and name over the picture.
+// A live channel's logo and name over the picture, and the programme now playing once the
+// guide has told it.
 RowLayout {
     id: identity
 
     required property string name
     required property string logo
+    property string programme
 
     objectName: "channelIdentity"
     spacing: 10
@@ -31,14 +34,30 @@ RowLayout {
         }
     }
 
-    Label {
-        objectName: "channelName"
+    ColumnLayout {
         Layout.fillWidth: true
-        text: identity.name
-        font.bold: true
-        font.pixelSize: 16
-        color: "white"
-        elide: Text.ElideRight
-        horizontalAlignment: Text.AlignLeft
+        spacing: 2
+
+        Label {
+            objectName: "channelName"
+            Layout.fillWidth: true
+            text: identity.name
+            font.bold: true
+            font.pixelSize: 16
+            color: "white"
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
+
+        Label {
+            objectName: "nowPlayingTitle"
+            Layout.fillWidth: true
+            visible: text.length > 0
+            text: identity.programme
+            font.pixelSize: 13
+            color: Theme.dimmedText
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignLeft
+        }
     }
 }

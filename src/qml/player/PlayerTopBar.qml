@@ -76,6 +76,20 @@ Rectangle {
         }
 
         ToolButton {
+            objectName: "guideButton"
+            Layout.alignment: Qt.AlignVCenter
+            visible: bar.player.isLive
+            focusPolicy: Qt.NoFocus
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Program Guide")
+            contentItem: MaterialIcon {
+                name: "live_tv"
+                color: bar.player.guide.open ? Theme.primary : "white"
+            }
+            onClicked: bar.player.toggleEpgPanel()
+        }
+
+        ToolButton {
             objectName: "fitButton"
             Layout.alignment: Qt.AlignVCenter
             focusPolicy: Qt.NoFocus

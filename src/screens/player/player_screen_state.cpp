@@ -30,7 +30,7 @@ ChannelSelection channelSelectionFrom(const QVariant &value)
 PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent), m_session(new PlaybackSession({}, this)),
       m_controls(new OverlayControls({}, this)), m_tracks(new TrackPickers(this)),
-      m_drawer(new ChannelDrawer(this)), m_guide(new ProgrammeGuidePanel(this)),
+      m_drawer(new ChannelDrawer(this)), m_guide(new ProgrammeGuideState(nullptr, this)),
       m_diagnostics(new DiagnosticsPanel(this)), m_progress(new ProgressKeeper(nullptr, this))
 {
     connect(m_session, &PlaybackSession::engineChanged, this, &PlayerScreenState::onEngineChanged);
@@ -49,7 +49,7 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
             });
     connect(m_drawer, &ChannelDrawer::openChanged, this,
             &PlayerScreenState::holdControlsWhilePanelsOpen);
-    connect(m_guide, &ProgrammeGuidePanel::openChanged, this,
+    connect(m_guide, &ProgrammeGuideState::openChanged, this,
             &PlayerScreenState::holdControlsWhilePanelsOpen);
 }
 
@@ -142,13 +142,17 @@ void PlayerScreenState::start()
     m_session->setLive(isLive());
     m_tracks->setLive(isLive());
     m_controls->setLive(isLive());
-    if (isLive())
+    if (isLive()) {
         recordLiveView();
+        m_guide->startChannel(m_currentUrl, m_playlistId.toLongLong());
+    }
     if (const std::optional<SubtitleSettings> settings = PlayerSettingsService::loadAll())
         m_tracks->setSubtitleSettings(*settings);
     m_session->setModes(PlayerSettingsService::getStreamMode(),
                         PlayerSettingsService::getDecodingMode());
     openFirstEntry();
+    // An adopted engine was not created here; the guide is asked for all the same.
+    m_guide->engineCreated();
     m_controls->resetBrightness();
     m_progress->start();
     handleUserActivity();
@@ -193,6 +197,7 @@ void PlayerScreenState::close()
     saveProgressNow();
     m_progress->stop();
     m_controls->stop();
+    m_guide->stop();
     m_controls->resetBrightness();
     m_session->shutDown();
 }
@@ -200,7 +205,7 @@ void PlayerScreenState::close()
 bool PlayerScreenState::hasActiveTimer() const
 {
     return m_session->hasActiveTimer() || m_controls->hasActiveTimer() ||
-           m_progress->hasActiveTimer();
+           m_progress->hasActiveTimer() || m_guide->hasActiveTimer();
 }
 
 QCoro::Task<void> PlayerScreenState::prepareForExit()
@@ -257,6 +262,7 @@ void PlayerScreenState::onStreamOpened()
         current->selectSubtitleTrack(MediaTrack::none());
     m_progress->expectResume(m_currentUrl);
     m_progress->durationKnown(current->duration());
+    m_guide->engineCreated();
 }
 
 void PlayerScreenState::readTracks()
@@ -295,8 +301,10 @@ void PlayerScreenState::switchTo(int index, bool keepDrawerOpen)
     if (!keepDrawerOpen)
         m_drawer->setOpen(false);
     emit currentEntryChanged();
-    if (isLive())
+    if (isLive()) {
         recordLiveView();
+        m_guide->startChannel(url, m_playlistId.toLongLong());
+    }
     m_session->setEntry(entry);
     m_session->switchTo(url);
 }
@@ -362,8 +370,12 @@ void PlayerScreenState::closeDrawer()
 
 void PlayerScreenState::toggleEpgPanel()
 {
+    // The hide timer is armed before the panel holds the controls open, so the bar still goes.
     handleUserActivity();
-    m_guide->setOpen(!m_guide->isOpen());
+    if (m_guide->isOpen())
+        m_guide->closePanel();
+    else
+        m_guide->openPanel();
 }
 
 bool PlayerScreenState::handleKey(int key, bool autoRepeat)

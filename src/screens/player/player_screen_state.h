@@ -7,7 +7,7 @@
 #include "screens/player/overlay_controls.h"
 #include "screens/player/playback_session.h"
 #include "screens/player/player_key_map.h"
-#include "screens/player/programme_guide_panel.h"
+#include "screens/player/programme_guide_state.h"
 #include "screens/player/progress_keeper.h"
 #include "screens/player/track_pickers.h"
 #include "services/channel_entry.h"
@@ -52,7 +52,7 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(OverlayControls *controls READ controls CONSTANT)
     Q_PROPERTY(TrackPickers *tracks READ tracks CONSTANT)
     Q_PROPERTY(ChannelDrawer *drawer READ drawer CONSTANT)
-    Q_PROPERTY(ProgrammeGuidePanel *guide READ guide CONSTANT)
+    Q_PROPERTY(ProgrammeGuideState *guide READ guide CONSTANT)
     Q_PROPERTY(DiagnosticsPanel *diagnostics READ diagnostics CONSTANT)
     Q_PROPERTY(MpvEngine *engine READ engine NOTIFY engineChanged)
 
@@ -95,7 +95,7 @@ public:
     OverlayControls *controls() const { return m_controls; }
     TrackPickers *tracks() const { return m_tracks; }
     ChannelDrawer *drawer() const { return m_drawer; }
-    ProgrammeGuidePanel *guide() const { return m_guide; }
+    ProgrammeGuideState *guide() const { return m_guide; }
     DiagnosticsPanel *diagnostics() const { return m_diagnostics; }
     MpvEngine *engine() const { return m_session->engine(); }
 
@@ -161,7 +161,7 @@ private:
     OverlayControls *m_controls;
     TrackPickers *m_tracks;
     ChannelDrawer *m_drawer;
-    ProgrammeGuidePanel *m_guide;
+    ProgrammeGuideState *m_guide;
     DiagnosticsPanel *m_diagnostics;
     ProgressKeeper *m_progress;
 
