@@ -293,6 +293,10 @@ Page {
         }
     }
 
+    TrackPickerSheet {
+        tracks: playerState.tracks
+    }
+
     // The application's brightness: a black layer that lets everything through to input.
     Rectangle {
         objectName: "dimmingLayer"

@@ -64,9 +64,18 @@ Rectangle {
             radius: 4
             color: Theme.primary
 
+            // The language in use: a tap offers the others.
+            TapHandler {
+                onTapped: {
+                    bar.player.handleUserActivity()
+                    bar.player.tracks.showAudioPicker()
+                }
+            }
+
             Label {
                 id: badgeLabel
 
+                objectName: "audioBadgeText"
                 anchors.centerIn: parent
                 text: bar.player.tracks.audioBadge
                 font.pixelSize: 12
@@ -87,6 +96,52 @@ Rectangle {
                 color: bar.player.guide.open ? Theme.primary : "white"
             }
             onClicked: bar.player.toggleEpgPanel()
+        }
+
+        ToolButton {
+            objectName: "audioButton"
+            Layout.alignment: Qt.AlignVCenter
+            visible: bar.player.tracks.audioChoiceOffered
+            focusPolicy: Qt.NoFocus
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Audio Track")
+            contentItem: MaterialIcon { name: "equalizer" }
+            onClicked: {
+                bar.player.handleUserActivity()
+                bar.player.tracks.showAudioPicker()
+            }
+        }
+
+        ToolButton {
+            id: subtitlesButton
+
+            objectName: "subtitlesButton"
+
+            readonly property bool subtitleOn: bar.player.tracks.subtitleOn
+
+            Layout.alignment: Qt.AlignVCenter
+            visible: bar.player.tracks.subtitlesOffered
+            focusPolicy: Qt.NoFocus
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Subtitles")
+            contentItem: MaterialIcon {
+                name: subtitlesButton.subtitleOn ? "subtitles" : "subtitles_off"
+                color: subtitlesButton.subtitleOn ? Theme.primary : "white"
+
+                Rectangle {
+                    anchors.right: parent.right
+                    anchors.top: parent.top
+                    width: 6
+                    height: 6
+                    radius: 3
+                    color: Theme.primary
+                    visible: subtitlesButton.subtitleOn
+                }
+            }
+            onClicked: {
+                bar.player.handleUserActivity()
+                bar.player.tracks.showSubtitlePicker()
+            }
         }
 
         ToolButton {

@@ -29,7 +29,7 @@ ChannelSelection channelSelectionFrom(const QVariant &value)
 
 PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent), m_session(new PlaybackSession({}, this)),
-      m_controls(new OverlayControls({}, this)), m_tracks(new TrackPickers(this)),
+      m_controls(new OverlayControls({}, this)), m_tracks(new TrackState(this)),
       m_drawer(new ChannelDrawer(this)), m_guide(new ProgrammeGuideState(nullptr, this)),
       m_diagnostics(new DiagnosticsPanel(this)), m_progress(new ProgressKeeper(nullptr, this))
 {
@@ -39,6 +39,15 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
         if (engine())
             engine()->setVolume(volume);
     });
+    connect(m_tracks, &TrackState::audioTrackChosen, this, [this](const MediaTrack &track) {
+        if (engine())
+            engine()->selectAudioTrack(track);
+    });
+    connect(m_tracks, &TrackState::subtitleTrackChosen, this, [this](const MediaTrack &track) {
+        if (engine())
+            engine()->selectSubtitleTrack(track);
+    });
+    connect(m_tracks, &TrackState::messageRequested, m_controls, &OverlayControls::showMessage);
     connect(m_progress, &ProgressKeeper::saveDue, this, &PlayerScreenState::saveProgressNow);
     connect(m_progress, &ProgressKeeper::resumeRequested, this,
             [this](std::chrono::seconds position, const QString &message) {

@@ -9,7 +9,7 @@
 #include "screens/player/player_key_map.h"
 #include "screens/player/programme_guide_state.h"
 #include "screens/player/progress_keeper.h"
-#include "screens/player/track_pickers.h"
+#include "screens/player/track_state.h"
 #include "services/channel_entry.h"
 #include "services/channel_selection.h"
 
@@ -50,7 +50,7 @@ class PlayerScreenState : public QObject
 
     Q_PROPERTY(PlaybackSession *session READ session CONSTANT)
     Q_PROPERTY(OverlayControls *controls READ controls CONSTANT)
-    Q_PROPERTY(TrackPickers *tracks READ tracks CONSTANT)
+    Q_PROPERTY(TrackState *tracks READ tracks CONSTANT)
     Q_PROPERTY(ChannelDrawer *drawer READ drawer CONSTANT)
     Q_PROPERTY(ProgrammeGuideState *guide READ guide CONSTANT)
     Q_PROPERTY(DiagnosticsPanel *diagnostics READ diagnostics CONSTANT)
@@ -93,7 +93,7 @@ public:
 
     PlaybackSession *session() const { return m_session; }
     OverlayControls *controls() const { return m_controls; }
-    TrackPickers *tracks() const { return m_tracks; }
+    TrackState *tracks() const { return m_tracks; }
     ChannelDrawer *drawer() const { return m_drawer; }
     ProgrammeGuideState *guide() const { return m_guide; }
     DiagnosticsPanel *diagnostics() const { return m_diagnostics; }
@@ -159,7 +159,7 @@ private:
 
     PlaybackSession *m_session;
     OverlayControls *m_controls;
-    TrackPickers *m_tracks;
+    TrackState *m_tracks;
     ChannelDrawer *m_drawer;
     ProgrammeGuideState *m_guide;
     DiagnosticsPanel *m_diagnostics;
