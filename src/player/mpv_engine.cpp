@@ -369,8 +369,57 @@ QString MpvEngine::mpvProperty(const QString &name) const
     return text;
 }
 
+QFuture<MpvEngine::PropertyValues> MpvEngine::readProperties(const QStringList &names)
+{
+    if (!m_core)
+        return QtFuture::makeReadyFuture(PropertyValues());
+    const uint64_t id = ++m_lastReadId;
+    auto read = std::make_unique<PendingRead>();
+    read->promise.start();
+    QFuture<PropertyValues> future = read->promise.future();
+    for (const QString &name : names) {
+        if (mpv_get_property_async(m_core->handle(), id, name.toUtf8().constData(),
+                                   MPV_FORMAT_STRING) >= 0)
+            ++read->outstanding;
+    }
+    if (read->outstanding == 0) {
+        read->promise.addResult(PropertyValues());
+        read->promise.finish();
+        return future;
+    }
+    m_pendingReads.emplace(id, std::move(read));
+    return future;
+}
+
+void MpvEngine::handlePropertyReply(uint64_t id, int error, const mpv_event_property &property)
+{
+    const auto found = m_pendingReads.find(id);
+    if (found == m_pendingReads.end())
+        return;
+    PendingRead &read = *found->second;
+    if (error >= 0 && property.format == MPV_FORMAT_STRING)
+        read.values.insert(QString::fromUtf8(property.name),
+                           QString::fromUtf8(*static_cast<char **>(property.data)));
+    if (--read.outstanding > 0)
+        return;
+    read.promise.addResult(read.values);
+    read.promise.finish();
+    m_pendingReads.erase(found);
+}
+
+void MpvEngine::finishPendingReads()
+{
+    for (auto &[id, read] : m_pendingReads) {
+        read->promise.addResult(read->values);
+        read->promise.finish();
+    }
+    m_pendingReads.clear();
+}
+
 QFuture<void> MpvEngine::release()
 {
+    // Answers to reads come no more once the instance is let go.
+    finishPendingReads();
     if (!m_core)
         return QtFuture::makeReadyFuture();
     m_videoOutputWait.stop();
@@ -410,6 +459,10 @@ void MpvEngine::handleEvent(const mpv_event &event)
     switch (event.event_id) {
     case MPV_EVENT_PROPERTY_CHANGE:
         handlePropertyChange(event.reply_userdata, *static_cast<mpv_event_property *>(event.data));
+        break;
+    case MPV_EVENT_GET_PROPERTY_REPLY:
+        handlePropertyReply(event.reply_userdata, event.error,
+                            *static_cast<mpv_event_property *>(event.data));
         break;
     case MPV_EVENT_LOG_MESSAGE:
         handleLogMessage(*static_cast<mpv_event_log_message *>(event.data));

@@ -5,13 +5,17 @@
 #include "services/player_modes.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QObject>
+#include <QPromise>
 #include <QSize>
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
 #include <atomic>
 #include <cstdint>
+#include <map>
+#include <memory>
 
 struct mpv_event;
 struct mpv_event_log_message;
@@ -43,6 +47,7 @@ class MpvEngine : public QObject
 
 public:
     using HttpHeaders = QList<std::pair<QString, QString>>;
+    using PropertyValues = QHash<QString, QString>;
 
     // Environment variable naming the audio output ("null" in tests and CI).
     static constexpr auto kAudioOutputVariable = "TAVRIN_AUDIO_OUTPUT";
@@ -81,6 +86,10 @@ public:
     // Properties in mpv's text form; an absent value reads as the empty text.
     bool setMpvProperty(const QString &name, const QString &value);
     QString mpvProperty(const QString &name) const;
+    // Reads properties in mpv's text form without waiting on libmpv's core, which may be busy
+    // opening a stream: the answers arrive with the engine's events. A property that cannot be
+    // read is left out. A release meanwhile completes the read with what has arrived.
+    QFuture<PropertyValues> readProperties(const QStringList &names);
 
     // Stops playback and lets go of the instance. The future completes once libmpv has been
     // destroyed, which also waits for the surface to free its render context.
@@ -129,6 +138,8 @@ private:
     void observeProperties();
     void handleEvent(const mpv_event &event);
     void handlePropertyChange(uint64_t id, const mpv_event_property &property);
+    void handlePropertyReply(uint64_t id, int error, const mpv_event_property &property);
+    void finishPendingReads();
     void handleLogMessage(const mpv_event_log_message &message);
     void handleFileStart();
     void handleFileEnd(int error);
@@ -163,4 +174,13 @@ private:
     MediaTrack m_currentAudioTrack = MediaTrack::automatic();
     MediaTrack m_currentSubtitleTrack = MediaTrack::automatic();
     QString m_subtitleText;
+
+    struct PendingRead
+    {
+        QPromise<PropertyValues> promise;
+        PropertyValues values;
+        int outstanding = 0;
+    };
+    uint64_t m_lastReadId = 0;
+    std::map<uint64_t, std::unique_ptr<PendingRead>> m_pendingReads;
 };

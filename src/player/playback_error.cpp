@@ -62,6 +62,29 @@ PlaybackErrorCode classifyErrorCode(const QString &text)
     return PlaybackErrorCode::unknown;
 }
 
+QString playbackErrorCodeName(PlaybackErrorCode code)
+{
+    switch (code) {
+    case PlaybackErrorCode::authFailed:
+        return QStringLiteral("authFailed");
+    case PlaybackErrorCode::playlistExpired:
+        return QStringLiteral("playlistExpired");
+    case PlaybackErrorCode::streamOffline:
+        return QStringLiteral("streamOffline");
+    case PlaybackErrorCode::decoderFailed:
+        return QStringLiteral("decoderFailed");
+    case PlaybackErrorCode::serverUnreachable:
+        return QStringLiteral("serverUnreachable");
+    case PlaybackErrorCode::networkTimeout:
+        return QStringLiteral("networkTimeout");
+    case PlaybackErrorCode::unsupportedCodec:
+        return QStringLiteral("unsupportedCodec");
+    case PlaybackErrorCode::unknown:
+        break;
+    }
+    return QStringLiteral("unknown");
+}
+
 PlaybackErrorMessage classifyError(std::optional<PlaybackErrorCode> code)
 {
     switch (code.value_or(PlaybackErrorCode::unknown)) {

@@ -29,5 +29,7 @@ struct PlaybackErrorMessage
 QString withoutStreamAddresses(const QString &text);
 // Matches key words of the text, case-insensitively, in a fixed order; the first match decides.
 PlaybackErrorCode classifyErrorCode(const QString &text);
+// The code's own name, as support reads it in the diagnostics ("networkTimeout").
+QString playbackErrorCodeName(PlaybackErrorCode code);
 // The error card's texts in the current language; no code gives the generic message.
 PlaybackErrorMessage classifyError(std::optional<PlaybackErrorCode> code);

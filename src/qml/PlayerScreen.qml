@@ -272,6 +272,16 @@ Page {
         player: playerState
     }
 
+    // Above the loading overlay, so a reconnecting stream can be watched.
+    DiagnosticsPanel {
+        anchors.top: parent.top
+        anchors.right: parent.right
+        anchors.topMargin: 60
+        anchors.rightMargin: 12
+        diagnostics: playerState.diagnostics
+        visible: playerState.diagnostics.open && !playerState.drawer.open
+    }
+
     ErrorCard {
         anchors.fill: parent
         player: playerState

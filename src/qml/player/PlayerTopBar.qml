@@ -156,5 +156,21 @@ Rectangle {
                 bar.player.controls.cycleFit()
             }
         }
+
+        ToolButton {
+            objectName: "diagnosticsButton"
+            Layout.alignment: Qt.AlignVCenter
+            focusPolicy: Qt.NoFocus
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Playback Diagnostics")
+            contentItem: MaterialIcon {
+                name: "query_stats"
+                color: bar.player.diagnostics.open ? Theme.primary : "white"
+            }
+            onClicked: {
+                bar.player.handleUserActivity()
+                bar.player.diagnostics.toggleDiagnosticsPanel()
+            }
+        }
     }
 }

@@ -5,6 +5,8 @@
 #include "screens/player/overlay_values.h"
 #include "services/player_settings_service.h"
 
+#include <QCoroFuture>
+
 namespace {
 
 std::optional<QString> optionalText(const QJsonObject &entry, QLatin1String key)
@@ -31,7 +33,8 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent), m_session(new PlaybackSession({}, this)),
       m_controls(new OverlayControls({}, this)), m_tracks(new TrackState(this)),
       m_drawer(new ChannelDrawer(this)), m_guide(new ProgrammeGuideState(nullptr, this)),
-      m_diagnostics(new DiagnosticsPanel(this)), m_progress(new ProgressKeeper(nullptr, this))
+      m_diagnostics(new DiagnosticsState(nullptr, this)),
+      m_progress(new ProgressKeeper(nullptr, this))
 {
     connect(m_session, &PlaybackSession::engineChanged, this, &PlayerScreenState::onEngineChanged);
     connect(m_session, &PlaybackSession::streamOpened, this, &PlayerScreenState::onStreamOpened);
@@ -48,6 +51,13 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
             engine()->selectSubtitleTrack(track);
     });
     connect(m_tracks, &TrackState::messageRequested, m_controls, &OverlayControls::showMessage);
+    connect(m_diagnostics, &DiagnosticsState::readRequested, this,
+            [this](const QStringList &names) { readDiagnostics(names); });
+    connect(m_session, &PlaybackSession::stateChanged, this, [this] {
+        m_diagnostics->setLastError(m_session->lastErrorText(), m_session->lastErrorCode());
+    });
+    connect(this, &PlayerScreenState::currentEntryChanged, this,
+            [this] { m_diagnostics->setCurrentUrl(m_currentUrl); });
     connect(m_progress, &ProgressKeeper::saveDue, this, &PlayerScreenState::saveProgressNow);
     connect(m_progress, &ProgressKeeper::resumeRequested, this,
             [this](std::chrono::seconds position, const QString &message) {
@@ -207,6 +217,7 @@ void PlayerScreenState::close()
     m_progress->stop();
     m_controls->stop();
     m_guide->stop();
+    m_diagnostics->stop();
     m_controls->resetBrightness();
     m_session->shutDown();
 }
@@ -214,7 +225,8 @@ void PlayerScreenState::close()
 bool PlayerScreenState::hasActiveTimer() const
 {
     return m_session->hasActiveTimer() || m_controls->hasActiveTimer() ||
-           m_progress->hasActiveTimer() || m_guide->hasActiveTimer();
+           m_progress->hasActiveTimer() || m_guide->hasActiveTimer() ||
+           m_diagnostics->hasActiveTimer();
 }
 
 QCoro::Task<void> PlayerScreenState::prepareForExit()
@@ -238,6 +250,8 @@ void PlayerScreenState::onEngineChanged()
                 &PlayerScreenState::readSelectedTracks, Qt::UniqueConnection);
         connect(current, &MpvEngine::durationChanged, m_progress, &ProgressKeeper::durationKnown,
                 Qt::UniqueConnection);
+        connect(current, &MpvEngine::pictureSizeChanged, this, &PlayerScreenState::readPictureSize,
+                Qt::UniqueConnection);
         for (const auto changed : {&MpvEngine::positionChanged, &MpvEngine::durationChanged})
             connect(current, changed, this, &PlayerScreenState::readTransport,
                     Qt::UniqueConnection);
@@ -248,7 +262,28 @@ void PlayerScreenState::onEngineChanged()
         m_progress->forgetResume();
     }
     readTransport();
+    readPictureSize();
     emit engineChanged();
+}
+
+void PlayerScreenState::readPictureSize()
+{
+    m_diagnostics->setPictureSize(engine() ? engine()->pictureSize() : QSize());
+}
+
+QCoro::Task<void> PlayerScreenState::readDiagnostics(QStringList names)
+{
+    QPointer<PlayerScreenState> self(this);
+    MpvEngine *current = engine();
+    if (!current) {
+        // No engine while a reopen runs: every read fails.
+        m_diagnostics->receiveValues({});
+        co_return;
+    }
+    const MpvEngine::PropertyValues values = co_await current->readProperties(names);
+    if (!self)
+        co_return;
+    m_diagnostics->receiveValues(values);
 }
 
 void PlayerScreenState::readTransport()

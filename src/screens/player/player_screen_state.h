@@ -3,7 +3,7 @@
 #include "player/mpv_engine.h"
 #include "player/video_surface.h"
 #include "screens/player/channel_drawer.h"
-#include "screens/player/diagnostics_panel.h"
+#include "screens/player/diagnostics_state.h"
 #include "screens/player/overlay_controls.h"
 #include "screens/player/playback_session.h"
 #include "screens/player/player_key_map.h"
@@ -53,7 +53,7 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(TrackState *tracks READ tracks CONSTANT)
     Q_PROPERTY(ChannelDrawer *drawer READ drawer CONSTANT)
     Q_PROPERTY(ProgrammeGuideState *guide READ guide CONSTANT)
-    Q_PROPERTY(DiagnosticsPanel *diagnostics READ diagnostics CONSTANT)
+    Q_PROPERTY(DiagnosticsState *diagnostics READ diagnostics CONSTANT)
     Q_PROPERTY(MpvEngine *engine READ engine NOTIFY engineChanged)
 
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentEntryChanged)
@@ -96,7 +96,7 @@ public:
     TrackState *tracks() const { return m_tracks; }
     ChannelDrawer *drawer() const { return m_drawer; }
     ProgrammeGuideState *guide() const { return m_guide; }
-    DiagnosticsPanel *diagnostics() const { return m_diagnostics; }
+    DiagnosticsState *diagnostics() const { return m_diagnostics; }
     MpvEngine *engine() const { return m_session->engine(); }
 
     int currentIndex() const { return m_currentIndex; }
@@ -153,6 +153,8 @@ private:
     void readTracks();
     void readSelectedTracks();
     void readTransport();
+    void readPictureSize();
+    QCoro::Task<void> readDiagnostics(QStringList names);
     void recordLiveView();
     void holdControlsWhilePanelsOpen();
     QCoro::Task<void> prepareForExit();
@@ -162,7 +164,7 @@ private:
     TrackState *m_tracks;
     ChannelDrawer *m_drawer;
     ProgrammeGuideState *m_guide;
-    DiagnosticsPanel *m_diagnostics;
+    DiagnosticsState *m_diagnostics;
     ProgressKeeper *m_progress;
 
     // Inputs.
