@@ -948,4 +948,127 @@
         <translation>ملء الشاشة</translation>
     </message>
 </context>
+<context>
+    <name>DiagnosticsPanel</name>
+    <message>
+        <source>Playback Diagnostics</source>
+        <translation>تشخيص التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsState</name>
+    <message>
+        <source>Resolution</source>
+        <translation>الدقة</translation>
+    </message>
+    <message>
+        <source>Video Codec</source>
+        <translation>ترميز الفيديو</translation>
+    </message>
+    <message>
+        <source>Audio Codec</source>
+        <translation>ترميز الصوت</translation>
+    </message>
+    <message>
+        <source>Video Bitrate</source>
+        <translation>معدل بت الفيديو</translation>
+    </message>
+    <message>
+        <source>Audio Bitrate</source>
+        <translation>معدل بت الصوت</translation>
+    </message>
+    <message>
+        <source>Decoder</source>
+        <translation>وحدة فك التشفير</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>إطارات ضائعة</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>الذاكرة المؤقتة</translation>
+    </message>
+    <message>
+        <source>Player Engine</source>
+        <translation>محرك التشغيل</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>البروتوكول</translation>
+    </message>
+    <message>
+        <source>Last Error Code</source>
+        <translation>آخر كود خطأ</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Program Guide</source>
+        <translation>دليل البرامج</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>المسار الصوتي</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>الترجمة</translation>
+    </message>
+    <message>
+        <source>Playback Diagnostics</source>
+        <translation>تشخيص التشغيل</translation>
+    </message>
+</context>
+<context>
+    <name>ProgrammeGuidePanel</name>
+    <message>
+        <source>Program Guide</source>
+        <translation>دليل البرامج</translation>
+    </message>
+    <message>
+        <source>Estimated schedule — not provided by the stream source.</source>
+        <translation>جدول تقديري — غير متوفر من مزوّد البث.</translation>
+    </message>
+    <message>
+        <source>Now Playing</source>
+        <translation>يُعرض الآن</translation>
+    </message>
+    <message>
+        <source>Up Next</source>
+        <translation>البرنامج التالي</translation>
+    </message>
+    <message>
+        <source>No program info available</source>
+        <translation>لا توجد معلومات عن البرنامج</translation>
+    </message>
+</context>
+<context>
+    <name>TrackState</name>
+    <message>
+        <source>Track %1</source>
+        <translation>مسار %1</translation>
+    </message>
+    <message>
+        <source>Turn off subtitles</source>
+        <translation>إيقاف الترجمة</translation>
+    </message>
+    <message>
+        <source>Subtitle %1</source>
+        <translation>ترجمة %1</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>المسار الصوتي</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>الترجمة</translation>
+    </message>
+    <message>
+        <source>No multiple audio tracks found in this stream</source>
+        <translation>لا توجد مسارات صوتية متعددة في هذا البث</translation>
+    </message>
+</context>
 </TS>

@@ -948,4 +948,127 @@
         <translation>Vollbild</translation>
     </message>
 </context>
+<context>
+    <name>DiagnosticsPanel</name>
+    <message>
+        <source>Playback Diagnostics</source>
+        <translation>Wiedergabe-Diagnose</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsState</name>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Video Codec</source>
+        <translation>Video-Codec</translation>
+    </message>
+    <message>
+        <source>Audio Codec</source>
+        <translation>Audio-Codec</translation>
+    </message>
+    <message>
+        <source>Video Bitrate</source>
+        <translation>Video-Bitrate</translation>
+    </message>
+    <message>
+        <source>Audio Bitrate</source>
+        <translation>Audio-Bitrate</translation>
+    </message>
+    <message>
+        <source>Decoder</source>
+        <translation>Decoder</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>Verworfene Bilder</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>Puffer</translation>
+    </message>
+    <message>
+        <source>Player Engine</source>
+        <translation>Player-Engine</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Last Error Code</source>
+        <translation>Letzter Fehlercode</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Program Guide</source>
+        <translation>Programmführer</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>Tonspur</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>Playback Diagnostics</source>
+        <translation>Wiedergabe-Diagnose</translation>
+    </message>
+</context>
+<context>
+    <name>ProgrammeGuidePanel</name>
+    <message>
+        <source>Program Guide</source>
+        <translation>Programmführer</translation>
+    </message>
+    <message>
+        <source>Estimated schedule — not provided by the stream source.</source>
+        <translation>Geschätzter Zeitplan — nicht vom Streaming-Anbieter bereitgestellt.</translation>
+    </message>
+    <message>
+        <source>Now Playing</source>
+        <translation>Jetzt läuft</translation>
+    </message>
+    <message>
+        <source>Up Next</source>
+        <translation>Als nächstes</translation>
+    </message>
+    <message>
+        <source>No program info available</source>
+        <translation>Keine Programminformationen verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>TrackState</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Track %1</translation>
+    </message>
+    <message>
+        <source>Turn off subtitles</source>
+        <translation>Untertitel ausschalten</translation>
+    </message>
+    <message>
+        <source>Subtitle %1</source>
+        <translation>Subtitle %1</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>Tonspur</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>No multiple audio tracks found in this stream</source>
+        <translation>Keine mehreren Tonspuren in diesem Stream gefunden</translation>
+    </message>
+</context>
 </TS>

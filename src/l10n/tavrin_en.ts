@@ -948,4 +948,127 @@
         <translation>Fullscreen</translation>
     </message>
 </context>
+<context>
+    <name>DiagnosticsPanel</name>
+    <message>
+        <source>Playback Diagnostics</source>
+        <translation>Playback Diagnostics</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsState</name>
+    <message>
+        <source>Resolution</source>
+        <translation>Resolution</translation>
+    </message>
+    <message>
+        <source>Video Codec</source>
+        <translation>Video Codec</translation>
+    </message>
+    <message>
+        <source>Audio Codec</source>
+        <translation>Audio Codec</translation>
+    </message>
+    <message>
+        <source>Video Bitrate</source>
+        <translation>Video Bitrate</translation>
+    </message>
+    <message>
+        <source>Audio Bitrate</source>
+        <translation>Audio Bitrate</translation>
+    </message>
+    <message>
+        <source>Decoder</source>
+        <translation>Decoder</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>Dropped Frames</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>Buffer</translation>
+    </message>
+    <message>
+        <source>Player Engine</source>
+        <translation>Player Engine</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protocol</translation>
+    </message>
+    <message>
+        <source>Last Error Code</source>
+        <translation>Last Error Code</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Program Guide</source>
+        <translation>Program Guide</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>Audio Track</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Subtitles</translation>
+    </message>
+    <message>
+        <source>Playback Diagnostics</source>
+        <translation>Playback Diagnostics</translation>
+    </message>
+</context>
+<context>
+    <name>ProgrammeGuidePanel</name>
+    <message>
+        <source>Program Guide</source>
+        <translation>Program Guide</translation>
+    </message>
+    <message>
+        <source>Estimated schedule — not provided by the stream source.</source>
+        <translation>Estimated schedule — not provided by the stream source.</translation>
+    </message>
+    <message>
+        <source>Now Playing</source>
+        <translation>Now Playing</translation>
+    </message>
+    <message>
+        <source>Up Next</source>
+        <translation>Up Next</translation>
+    </message>
+    <message>
+        <source>No program info available</source>
+        <translation>No program info available</translation>
+    </message>
+</context>
+<context>
+    <name>TrackState</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Track %1</translation>
+    </message>
+    <message>
+        <source>Turn off subtitles</source>
+        <translation>Turn off subtitles</translation>
+    </message>
+    <message>
+        <source>Subtitle %1</source>
+        <translation>Subtitle %1</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>Audio Track</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Subtitles</translation>
+    </message>
+    <message>
+        <source>No multiple audio tracks found in this stream</source>
+        <translation>No multiple audio tracks found in this stream</translation>
+    </message>
+</context>
 </TS>
