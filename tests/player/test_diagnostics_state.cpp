@@ -206,7 +206,8 @@ void TestDiagnosticsState::pollsAtOnceThenEverySecondSkippingBusyTicks()
 
 void TestDiagnosticsState::engineReadsWithoutBlocking()
 {
-    MpvEngine engine(16 * 1024 * 1024);
+    constexpr qint64 kBufferBytes = qint64{16} * 1024 * 1024;
+    MpvEngine engine(kBufferBytes);
     QVERIFY(engine.isValid());
     engine.open(m_streams->transportStreamUrl().toString(), {});
     QTRY_VERIFY_WITH_TIMEOUT(engine.position() > 0.5, PlayerPageHost::kPlaybackTimeoutMs);

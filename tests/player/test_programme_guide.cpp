@@ -300,7 +300,11 @@ void TestProgrammeGuide::panelShowsTheGuide()
     QVERIFY(state);
     QVERIFY(m_page.waitUntilPlaying());
     // Asked 2 s after the page opened, and shown once the guide button opens the panel.
-    QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(kGuidePath).size(), 1,
+    QTRY_VERIFY2_WITH_TIMEOUT(m_service->requestsTo(kGuidePath).size() == 1,
+                              qPrintable(QStringLiteral("guide asked: %1, loading: %2, console: %3")
+                                             .arg(m_service->requests().size())
+                                             .arg(state->guide()->isLoading())
+                                             .arg(g_consoleLines.join('|'))),
                               PlayerPageHost::kPlaybackTimeoutMs);
     QTRY_VERIFY(!state->guide()->isLoading());
     QCOMPARE(m_page.shownText(QStringLiteral("nowPlayingTitle")),

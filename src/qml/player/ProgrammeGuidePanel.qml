@@ -20,7 +20,8 @@ Rectangle {
     objectName: "programmeGuidePanel"
     implicitHeight: column.implicitHeight + 24
     radius: 14
-    color: Qt.rgba(0.06, 0.07, 0.1, 0.92)
+    // Opaque: the channel's name and the transport controls lie beneath.
+    color: "#10121A"
     border.color: Qt.rgba(1, 1, 1, 0.08)
 
     // Taps on the panel stay on it.

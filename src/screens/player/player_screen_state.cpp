@@ -232,9 +232,12 @@ bool PlayerScreenState::hasActiveTimer() const
 QCoro::Task<void> PlayerScreenState::prepareForExit()
 {
     // From here on nothing may open a stream: a back-off or a check that fires while the
-    // engine goes would start a new one as the application exits.
+    // engine goes would start a new one as the application exits. Nor is the guide asked for
+    // or the engine read.
     m_progress->stop();
     m_controls->stop();
+    m_guide->stop();
+    m_diagnostics->stop();
     saveProgressNow();
     return m_session->shutDownAndWait();
 }
