@@ -102,6 +102,13 @@ int mpv_set_property_async(mpv_handle *ctx, uint64_t reply_userdata, const char 
     return real ? real(ctx, reply_userdata, name, format, data) : MPV_ERROR_UNINITIALIZED;
 }
 
+int mpv_get_property_async(mpv_handle *ctx, uint64_t reply_userdata, const char *name,
+                           mpv_format format)
+{
+    static const auto real = resolve<decltype(&mpv_get_property_async)>("mpv_get_property_async");
+    return real ? real(ctx, reply_userdata, name, format) : MPV_ERROR_UNINITIALIZED;
+}
+
 char *mpv_get_property_string(mpv_handle *ctx, const char *name)
 {
     static const auto real = resolve<decltype(&mpv_get_property_string)>("mpv_get_property_string");
