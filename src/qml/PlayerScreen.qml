@@ -267,6 +267,13 @@ Page {
         visible: playerState.guide.open && !playerState.drawer.open
     }
 
+    ChannelDrawer {
+        anchors.fill: parent
+        drawer: playerState.drawer
+        hasChannels: playerState.hasChannels
+        onFocusReturned: page.forceActiveFocus()
+    }
+
     LoadingOverlay {
         anchors.fill: parent
         player: playerState

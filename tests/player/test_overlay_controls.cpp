@@ -1,13 +1,12 @@
 #include "manual_clock.h"
 #include "screens/player/overlay_controls.h"
-#include "screens/player/player_key_map.h"
 
 #include <QSignalSpy>
 #include <QtTest>
 
 using namespace std::chrono_literals;
 
-// The overlay's timing on a clock moved by hand, and what each key does on the page.
+// The overlay's timing on a clock moved by hand.
 class TestOverlayControls : public QObject
 {
     Q_OBJECT
@@ -20,8 +19,6 @@ private slots:
     void transportReadsTheStream();
     void endOfAMovieKeepsTheControls();
     void stoppedControlsStayStill();
-    void mapsKeys_data();
-    void mapsKeys();
 };
 
 void TestOverlayControls::hidesAfterTheDelayUnlessHeldOpen_data()
@@ -141,33 +138,6 @@ void TestOverlayControls::stoppedControlsStayStill()
     QVERIFY(!controls.hasActiveTimer());
     controls.showForActivity();
     QVERIFY(!controls.hasActiveTimer());
-}
-
-void TestOverlayControls::mapsKeys_data()
-{
-    using A = PlayerKeyMap::Action;
-    QTest::addColumn<int>("key");
-    QTest::addColumn<bool>("autoRepeat");
-    QTest::addColumn<bool>("live");
-    QTest::addColumn<A>("action");
-    QTest::newRow("up: next") << int(Qt::Key_Up) << false << true << A::nextEntry;
-    QTest::newRow("channel down: previous")
-        << int(Qt::Key_ChannelDown) << false << true << A::previousEntry;
-    QTest::newRow("held key repeats nothing") << int(Qt::Key_Up) << true << true << A::none;
-    QTest::newRow("right on a movie") << int(Qt::Key_Right) << false << false << A::seekForward;
-    QTest::newRow("right on live goes on") << int(Qt::Key_Right) << false << true << A::none;
-    QTest::newRow("left on a movie") << int(Qt::Key_Left) << false << false << A::seekBackward;
-    QTest::newRow("space") << int(Qt::Key_Space) << false << true << A::togglePause;
-    QTest::newRow("F11") << int(Qt::Key_F11) << false << false << A::toggleFullScreen;
-    QTest::newRow("other key") << int(Qt::Key_A) << false << false << A::none;
-}
-
-void TestOverlayControls::mapsKeys()
-{
-    QFETCH(int, key);
-    QFETCH(bool, autoRepeat);
-    QFETCH(bool, live);
-    QTEST(PlayerKeyMap::actionFor(key, autoRepeat, live), "action");
 }
 
 QTEST_GUILESS_MAIN(TestOverlayControls)

@@ -6,6 +6,7 @@
 #include "support/libmpv_threads.h"
 #include "support/qml_test_window.h"
 #include "support/test_profile.h"
+#include "support/visual_tree.h"
 
 #include <QDir>
 #include <QFile>
@@ -71,6 +72,8 @@ private slots:
     void cleanup();
     void playsAndLeavesWithEscape_data();
     void playsAndLeavesWithEscape();
+    void zapsAndPicksFromTheDrawer_data();
+    void zapsAndPicksFromTheDrawer();
 
 private:
     QString demoUrl(const QString &path) const
@@ -79,6 +82,8 @@ private:
     }
     bool host(const QString &language, const QVariantMap &inputs);
     QQuickItem *currentPage() const;
+    // The demo's news channels, as the browser hands over a category.
+    QVariantList newsChannels() const;
 
     QTemporaryDir m_files;
     ChildProgram m_service{QStringLiteral("dev service")};
@@ -238,6 +243,106 @@ void TestPlayerDemoChannels::playsAndLeavesWithEscape()
 
     const QPointer<MpvEngine> engine = state->engine();
     QTest::keyClick(&m_window->view(), Qt::Key_Escape);
+    QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("previousPage"));
+    QTRY_VERIFY_WITH_TIMEOUT(engine.isNull(), kPlaybackTimeoutMs);
+}
+
+QVariantList TestPlayerDemoChannels::newsChannels() const
+{
+    const QStringList names{"Tavrin News",   "World Report",     "Business Today",
+                            "Weather Now",   "City Desk",        "Parliament Live",
+                            "Science Daily", "Evening Headlines"};
+    QVariantList channels;
+    for (int index = 0; index < names.size(); ++index)
+        channels << QVariantMap{{QStringLiteral("name"), names.at(index)},
+                                {QStringLiteral("url"),
+                                 demoUrl(QStringLiteral("/live/demo/demo/%1.ts").arg(101 + index))},
+                                {QStringLiteral("category"), QStringLiteral("News")},
+                                {QStringLiteral("contentType"), QStringLiteral("live")}};
+    return channels;
+}
+
+void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << "en";
+    QTest::newRow("ar") << "ar";
+}
+
+// A remote's walk over the demo's news: Channel Up and the arrows zap through three channels,
+// the menu key opens the drawer, a search narrows it and a tap picks the channel.
+void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer()
+{
+    QFETCH(QString, language);
+    const QVariantList channels = newsChannels();
+    const QVariantMap first = channels.first().toMap();
+    QVERIFY(host(language, {{QStringLiteral("name"), first.value("name")},
+                            {QStringLiteral("url"), first.value("url")},
+                            {QStringLiteral("playlistId"), 1},
+                            {QStringLiteral("contentType"), QStringLiteral("live")},
+                            {QStringLiteral("channels"), channels},
+                            {QStringLiteral("initialIndex"), 0},
+                            {QStringLiteral("logo"), QVariant()}}));
+    QQuickItem *page = currentPage();
+    auto *state = page->findChild<PlayerScreenState *>();
+    auto *surface = page->findChild<VideoSurface *>(QStringLiteral("videoSurface"));
+    QVERIFY(state && surface);
+    QQuickWindow *window = &m_window->view();
+    const auto playingName = [&](const QString &name) {
+        return state->currentName() == name && state->engine() && surface->isFrameShown() &&
+               !state->session()->isLoading() && state->engine()->isPlaying();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(playingName(QStringLiteral("Tavrin News")), kPlaybackTimeoutMs);
+
+    struct Zap
+    {
+        Qt::Key key;
+        QString name;
+    };
+    const Zap zaps[] = {{Qt::Key_ChannelUp, QStringLiteral("World Report")},
+                        {Qt::Key_Up, QStringLiteral("Business Today")},
+                        {Qt::Key_Down, QStringLiteral("World Report")},
+                        {Qt::Key_ChannelUp, QStringLiteral("Business Today")}};
+    for (const Zap &zap : zaps) {
+        QTest::keyClick(window, zap.key);
+        QTRY_VERIFY2_WITH_TIMEOUT(playingName(zap.name), qPrintable(zap.name), kPlaybackTimeoutMs);
+    }
+    QCOMPARE(state->currentIndex(), 2);
+
+    // The menu key opens the drawer on the playing channel.
+    QTest::keyClick(window, Qt::Key_Menu);
+    QVERIFY(state->drawer()->isOpen());
+    QCOMPARE(state->drawer()->selection(), 2);
+    auto *list = page->findChild<QQuickItem *>(QStringLiteral("drawerList"));
+    QTRY_VERIFY(VisualTree::findNamed(list, QStringLiteral("drawerRow")));
+    QTest::qWait(300);
+    m_window->saveScreenshot(QStringLiteral("player_drawer_") + language);
+
+    auto *searchButton = page->findChild<QQuickItem *>(QStringLiteral("drawerSearchButton"));
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      searchButton->mapToScene(searchButton->boundingRect().center()).toPoint());
+    auto *field = page->findChild<QQuickItem *>(QStringLiteral("drawerSearchField"));
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (QChar letter : QStringLiteral("weather"))
+        QTest::keyClick(window, letter.toLatin1());
+    QCOMPARE(state->drawer()->displayCount(), 1);
+    // Enter in the field only lets the keyboard go; the row is picked with a tap.
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(!field->hasActiveFocus());
+    QVERIFY(state->drawer()->isOpen());
+    QTest::qWait(300);
+    m_window->saveScreenshot(QStringLiteral("player_drawer_search_") + language);
+    QQuickItem *row = VisualTree::findNamed(list, QStringLiteral("drawerRow"));
+    QVERIFY(row);
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      row->mapToScene(row->boundingRect().center()).toPoint());
+    QVERIFY(!state->drawer()->isOpen());
+    QTRY_VERIFY_WITH_TIMEOUT(playingName(QStringLiteral("Weather Now")), kPlaybackTimeoutMs);
+    QCOMPARE(state->currentIndex(), 3);
+    QVERIFY2(g_polishLoops.isEmpty(), qPrintable(g_polishLoops.value(0)));
+
+    const QPointer<MpvEngine> engine = state->engine();
+    QTest::keyClick(window, Qt::Key_Escape);
     QTRY_COMPARE(currentPage()->objectName(), QStringLiteral("previousPage"));
     QTRY_VERIFY_WITH_TIMEOUT(engine.isNull(), kPlaybackTimeoutMs);
 }

@@ -14,6 +14,7 @@
 #include "support/qml_test_window.h"
 #include "support/stream_server.h"
 #include "support/test_profile.h"
+#include "support/visual_tree.h"
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -74,6 +75,9 @@ private slots:
     void offersAudioChoiceWithTwoRealTracks_data();
     void offersAudioChoiceWithTwoRealTracks();
     void switchesToTheNextChannel();
+    void drawerWalksTheListAndZaps();
+    void drawerSearchWithoutMatch();
+    void confirmKeysNeverReachAHiddenButton();
     void liveOverlayKeepsItsPlaces_data();
     void liveOverlayKeepsItsPlaces();
     void pausesWhenTheWindowGoesToTheBackground();
@@ -122,6 +126,8 @@ private:
     bool waitForPosition(double seconds);
     void recordStages();
     void click(const QString &objectName, QPointF share = {0.5, 0.5});
+    QVariantList fiveLiveChannels() const;
+    bool drawerRowIsHighlighted(int row) const;
     QString streamUrl(const QString &path) const { return m_server->url(path).toString(); }
 
     std::unique_ptr<TestProfile> m_profile;
@@ -453,6 +459,173 @@ void TestPlayerScreen::switchesToTheNextChannel()
     QCOMPARE(recent.size(), 2);
     QCOMPARE(recent.at(0).value("category").toString(), QStringLiteral("Sports"));
     QCOMPARE(recent.at(1).value("category").toString(), QStringLiteral("News"));
+}
+
+QVariantList TestPlayerScreen::fiveLiveChannels() const
+{
+    QVariantList channels;
+    for (const QString &name : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
+        channels << entry(name, streamUrl("/stream.ts?" + name));
+    return channels;
+}
+
+bool TestPlayerScreen::drawerRowIsHighlighted(int row) const
+{
+    auto *list = m_window->find<QQuickItem>(QStringLiteral("drawerList"));
+    QQuickItem *item = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                              Q_ARG(int, row));
+    return item && item->property("highlighted").toBool();
+}
+
+// The drawer over a live page, driven by keys as a remote does: the menu key opens it on the
+// playing row, three quick steps down play only the third row below while the drawer stays
+// open, the loading overlay covers it while the arrows still move the highlight, and Enter on
+// the playing row closes it without restarting the stream.
+void TestPlayerScreen::drawerWalksTheListAndZaps()
+{
+    const QVariantList channels = fiveLiveChannels();
+    QVERIFY(open(channels.at(1).toMap().value("url").toString(), QStringLiteral("live"), channels,
+                 1, {{QStringLiteral("name"), QStringLiteral("Bravo")}}));
+    QVERIFY(waitUntilPlaying());
+    QTest::keyClick(&m_window->view(), Qt::Key_Menu);
+    QVERIFY(m_state->drawer()->isOpen());
+    auto *panel = m_window->find<QQuickItem>(QStringLiteral("drawerPanel"));
+    QVERIFY(panel && panel->isVisible());
+    QCOMPARE(m_state->drawer()->selection(), 1);
+    QTRY_VERIFY(drawerRowIsHighlighted(1));
+    auto *list = m_window->find<QQuickItem>(QStringLiteral("drawerList"));
+    QQuickItem *row = VisualTree::findNamed(list, QStringLiteral("drawerRow"));
+    QVERIFY(row);
+    QCOMPARE(row->height(), 48.0);
+    // The navigation row gives way to the drawer.
+    QVERIFY(!m_window->find<QQuickItem>(QStringLiteral("navigationRow"))->isVisible());
+
+    // Echo opens slowly, so the loading overlay stays up while the keys walk the drawer.
+    StreamServer::Faults slow;
+    slow.startDelay = 3s;
+    m_server->setFaults(slow);
+    const int generation = m_state->session()->playbackGeneration();
+    for (int press = 0; press < 3; ++press)
+        QTest::keyClick(&m_window->view(), Qt::Key_Down);
+    QCOMPARE(m_state->drawer()->selection(), 4);
+    QCOMPARE(m_state->currentIndex(), 1);
+    QTRY_COMPARE(m_state->currentIndex(), 4);
+    QCOMPARE(m_state->session()->playbackGeneration(), generation + 1);
+    QVERIFY(m_state->drawer()->isOpen());
+
+    // The overlay lies over the drawer (a later sibling) and the keys still walk it.
+    auto *overlay = m_window->find<QQuickItem>(QStringLiteral("loadingOverlay"));
+    auto *drawer = m_window->find<QQuickItem>(QStringLiteral("channelDrawer"));
+    QVERIFY(m_state->session()->isLoading() && overlay->isVisible() && drawer->isVisible());
+    const QList<QQuickItem *> layers = overlay->parentItem()->childItems();
+    QVERIFY(layers.indexOf(overlay) > layers.indexOf(drawer));
+    QTest::keyClick(&m_window->view(), Qt::Key_Up);
+    QCOMPARE(m_state->drawer()->selection(), 3);
+    QTest::keyClick(&m_window->view(), Qt::Key_Down);
+    QCOMPARE(m_state->drawer()->selection(), 4);
+    m_server->setFaults({});
+    QVERIFY(waitUntilPlaying());
+    QCOMPARE(m_state->session()->playbackGeneration(), generation + 1);
+
+    // Enter on the playing row closes the drawer and keeps the stream.
+    QPointer<MpvEngine> engine = m_state->engine();
+    QTest::keyClick(&m_window->view(), Qt::Key_Return);
+    QVERIFY(!m_state->drawer()->isOpen());
+    QVERIFY(!panel->isVisible());
+    QCOMPARE(m_state->session()->playbackGeneration(), generation + 1);
+    QCOMPARE(m_state->engine(), engine.data());
+
+    // A tap on the playing row restarts it and closes the drawer.
+    QTest::keyClick(&m_window->view(), Qt::Key_Menu);
+    QCOMPARE(m_state->drawer()->selection(), 4);
+    QTRY_VERIFY(drawerRowIsHighlighted(4));
+    QQuickItem *playingRow = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, playingRow),
+                              Q_ARG(int, 4));
+    QVERIFY(playingRow);
+    QTest::mouseClick(&m_window->view(), Qt::LeftButton, {},
+                      playingRow->mapToScene({60, 24}).toPoint());
+    QVERIFY(!m_state->drawer()->isOpen());
+    QCOMPARE(m_state->currentIndex(), 4);
+    QCOMPARE(m_state->session()->playbackGeneration(), generation + 2);
+    QVERIFY(waitUntilPlaying());
+}
+
+// A search with no match says so; Escape closes the drawer and forgets the search.
+void TestPlayerScreen::drawerSearchWithoutMatch()
+{
+    const QVariantList channels = fiveLiveChannels();
+    QVERIFY(open(channels.at(0).toMap().value("url").toString(), QStringLiteral("live"), channels));
+    QTest::keyClick(&m_window->view(), Qt::Key_Menu);
+    click(QStringLiteral("drawerSearchButton"));
+    auto *field = m_window->find<QQuickItem>(QStringLiteral("drawerSearchField"));
+    QVERIFY(field->isVisible());
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (QChar letter : QStringLiteral("char"))
+        QTest::keyClick(&m_window->view(), letter.toLatin1());
+    QCOMPARE(m_state->drawer()->searchText(), QStringLiteral("char"));
+    QCOMPARE(m_state->drawer()->displayCount(), 1);
+    // Arrows go to the field, not to the list.
+    QTest::keyClick(&m_window->view(), Qt::Key_Down);
+    QVERIFY(!m_state->drawer()->isAutoSwitchArmed());
+    auto *empty = m_window->find<QQuickItem>(QStringLiteral("drawerEmpty"));
+    QVERIFY(!empty->isVisible());
+    for (QChar letter : QStringLiteral("lie!"))
+        QTest::keyClick(&m_window->view(), letter.toLatin1());
+    QCOMPARE(m_state->drawer()->displayCount(), 0);
+    QVERIFY(empty->isVisible());
+    QCOMPARE(empty->property("text").toString(), QStringLiteral("No channels found"));
+    QTest::keyClick(&m_window->view(), Qt::Key_Escape);
+    QVERIFY(!m_state->drawer()->isOpen());
+    QVERIFY(!m_state->isClosed());
+    QCOMPARE(m_state->drawer()->searchText(), QString());
+    QCOMPARE(m_state->drawer()->displayCount(), 5);
+}
+
+// Enter acts on a top-bar button only while the bar shows it: once the bar has hidden, the
+// walk's focus is gone and Enter pauses.
+void TestPlayerScreen::confirmKeysNeverReachAHiddenButton()
+{
+    const QVariantList channels = fiveLiveChannels();
+    QVERIFY(open(channels.at(0).toMap().value("url").toString(), QStringLiteral("live"), channels));
+    QVERIFY(waitUntilPlaying());
+    QQuickWindow *window = &m_window->view();
+    HeaderFocus *focus = m_state->headerFocus();
+
+    // Right focuses the guide button; Enter presses it instead of pausing.
+    QTest::keyClick(window, Qt::Key_Right);
+    QCOMPARE(focus->focusedButtonValue(), int(HeaderFocus::Guide));
+    QVERIFY(m_state->controls()->isVisible());
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(m_state->guide()->isOpen());
+    QVERIFY(!m_state->engine()->isPausedOnRequest());
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(!m_state->guide()->isOpen());
+    // Up zaps and gives the keys back to the page: Enter pauses.
+    QTest::keyClick(window, Qt::Key_Up);
+    QCOMPARE(m_state->currentIndex(), 1);
+    QVERIFY(!focus->isFocused());
+    QVERIFY(waitUntilPlaying());
+    QTest::keyClick(window, Qt::Key_Return);
+    QTRY_VERIFY(m_state->engine()->isPausedOnRequest());
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_VERIFY(!m_state->engine()->isPausedOnRequest());
+
+    // Focus a button, then let the bar hide: the focus goes with it.
+    QTest::keyClick(window, Qt::Key_Left);
+    QCOMPARE(focus->focusedButtonValue(), int(HeaderFocus::Diagnostics));
+    QTRY_VERIFY_WITH_TIMEOUT(!m_state->controls()->isVisible(), 10'000);
+    QVERIFY(!focus->isFocused());
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(m_state->controls()->isVisible());
+    QTRY_VERIFY(m_state->engine()->isPausedOnRequest());
+    // Holding Up zaps once.
+    QTest::keyPress(window, Qt::Key_Up);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Up, Qt::NoModifier, QString(), true);
+    QCoreApplication::sendEvent(window, &repeat);
+    QTest::keyRelease(window, Qt::Key_Up);
+    QCOMPARE(m_state->currentIndex(), 2);
 }
 
 void TestPlayerScreen::pausesWhenTheWindowGoesToTheBackground()

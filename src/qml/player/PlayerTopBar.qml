@@ -84,93 +84,103 @@ Rectangle {
             }
         }
 
-        ToolButton {
+        HeaderButton {
+            player: bar.player
             objectName: "guideButton"
-            Layout.alignment: Qt.AlignVCenter
-            visible: bar.player.isLive
-            focusPolicy: Qt.NoFocus
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Program Guide")
-            contentItem: MaterialIcon {
-                name: "live_tv"
-                color: bar.player.guide.open ? Theme.primary : "white"
-            }
-            onClicked: bar.player.toggleEpgPanel()
+            button: HeaderFocus.Guide
+            icon: "event_note"
+            tooltip: qsTr("Program Guide")
+            active: bar.player.guide.open
         }
 
-        ToolButton {
+        HeaderButton {
+            player: bar.player
+            objectName: "channelListButton"
+            button: HeaderFocus.ChannelList
+            icon: "list"
+            tooltip: qsTr("Channels List")
+            active: bar.player.drawer.open
+        }
+
+        HeaderButton {
+            player: bar.player
             objectName: "audioButton"
-            Layout.alignment: Qt.AlignVCenter
-            visible: bar.player.tracks.audioChoiceOffered
-            focusPolicy: Qt.NoFocus
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Audio Track")
-            contentItem: MaterialIcon { name: "equalizer" }
-            onClicked: {
-                bar.player.handleUserActivity()
-                bar.player.tracks.showAudioPicker()
-            }
+            button: HeaderFocus.AudioTrack
+            icon: "equalizer"
+            tooltip: qsTr("Audio Track")
         }
 
-        ToolButton {
+        HeaderButton {
             id: subtitlesButton
-
-            objectName: "subtitlesButton"
 
             readonly property bool subtitleOn: bar.player.tracks.subtitleOn
 
-            Layout.alignment: Qt.AlignVCenter
-            visible: bar.player.tracks.subtitlesOffered
-            focusPolicy: Qt.NoFocus
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Subtitles")
-            contentItem: MaterialIcon {
-                name: subtitlesButton.subtitleOn ? "subtitles" : "subtitles_off"
-                color: subtitlesButton.subtitleOn ? Theme.primary : "white"
+            player: bar.player
+            objectName: "subtitlesButton"
+            button: HeaderFocus.Subtitles
+            icon: subtitlesButton.subtitleOn ? "subtitles" : "subtitles_off"
+            tooltip: qsTr("Subtitles")
+            active: subtitlesButton.subtitleOn
 
-                Rectangle {
-                    anchors.right: parent.right
-                    anchors.top: parent.top
-                    width: 6
-                    height: 6
-                    radius: 3
-                    color: Theme.primary
-                    visible: subtitlesButton.subtitleOn
-                }
-            }
-            onClicked: {
-                bar.player.handleUserActivity()
-                bar.player.tracks.showSubtitlePicker()
+            Rectangle {
+                anchors.right: parent.right
+                anchors.top: parent.top
+                anchors.margins: 8
+                width: 6
+                height: 6
+                radius: 3
+                color: Theme.primary
+                visible: subtitlesButton.subtitleOn
             }
         }
 
-        ToolButton {
+        HeaderButton {
+            player: bar.player
             objectName: "fitButton"
-            Layout.alignment: Qt.AlignVCenter
-            focusPolicy: Qt.NoFocus
-            ToolTip.visible: hovered
-            ToolTip.text: bar.player.controls.fitTooltip
-            contentItem: MaterialIcon { name: "aspect_ratio" }
-            onClicked: {
-                bar.player.handleUserActivity()
-                bar.player.controls.cycleFit()
-            }
+            button: HeaderFocus.Fit
+            icon: "aspect_ratio"
+            tooltip: bar.player.controls.fitTooltip
         }
 
-        ToolButton {
+        HeaderButton {
+            player: bar.player
             objectName: "diagnosticsButton"
-            Layout.alignment: Qt.AlignVCenter
-            focusPolicy: Qt.NoFocus
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Playback Diagnostics")
-            contentItem: MaterialIcon {
-                name: "query_stats"
-                color: bar.player.diagnostics.open ? Theme.primary : "white"
-            }
-            onClicked: {
-                bar.player.handleUserActivity()
-                bar.player.diagnostics.toggleDiagnosticsPanel()
-            }
+            button: HeaderFocus.Diagnostics
+            icon: "query_stats"
+            tooltip: qsTr("Playback Diagnostics")
+            active: bar.player.diagnostics.open
         }
+    }
+
+    // A tool button the bar shows only while the top-bar focus lists it; the key walk's focus
+    // shows as a light ring. Taps and confirm keys go through the same page operation.
+    component HeaderButton: ToolButton {
+        id: toolButton
+
+        required property PlayerScreenState player
+        required property int button
+        required property string icon
+        required property string tooltip
+        property bool active: false
+        readonly property bool walkFocused: toolButton.player.headerFocus.focusedButton === toolButton.button
+
+        Layout.alignment: Qt.AlignVCenter
+        visible: toolButton.player.headerFocus.buttons.indexOf(toolButton.button) >= 0
+        focusPolicy: Qt.NoFocus
+        ToolTip.visible: hovered || walkFocused
+        ToolTip.text: toolButton.tooltip
+        contentItem: MaterialIcon {
+            name: toolButton.icon
+            color: toolButton.active ? Theme.primary : "white"
+        }
+        background: Rectangle {
+            implicitWidth: 40
+            implicitHeight: 40
+            radius: 20
+            color: toolButton.walkFocused ? Qt.rgba(1, 1, 1, 0.22) : "transparent"
+            border.width: toolButton.walkFocused ? 2 : 0
+            border.color: "white"
+        }
+        onClicked: toolButton.player.activateHeaderButton(toolButton.button)
     }
 }

@@ -32,7 +32,8 @@ ChannelSelection channelSelectionFrom(const QVariant &value)
 PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent), m_session(new PlaybackSession({}, this)),
       m_controls(new OverlayControls({}, this)), m_tracks(new TrackState(this)),
-      m_drawer(new ChannelDrawer(this)), m_guide(new ProgrammeGuideState(nullptr, this)),
+      m_drawer(new ChannelDrawerState({}, this)), m_headerFocus(new HeaderFocus(this)),
+      m_guide(new ProgrammeGuideState(nullptr, this)),
       m_diagnostics(new DiagnosticsState(nullptr, this)),
       m_progress(new ProgressKeeper(nullptr, this))
 {
@@ -66,8 +67,18 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
                 engine()->seek(double(position.count()));
                 m_controls->showMessage(message);
             });
-    connect(m_drawer, &ChannelDrawer::openChanged, this,
+    connect(m_drawer, &ChannelDrawerState::openChanged, this,
             &PlayerScreenState::holdControlsWhilePanelsOpen);
+    connect(m_drawer, &ChannelDrawerState::activity, this, &PlayerScreenState::handleUserActivity);
+    connect(m_drawer, &ChannelDrawerState::switchRequested, this,
+            [this](int index, bool keepDrawerOpen) { switchTo(index, keepDrawerOpen); });
+    // A button the user cannot see keeps no focus: the next confirm key pauses instead.
+    connect(m_controls, &OverlayControls::visibleChanged, this, [this] {
+        if (!m_controls->isVisible())
+            m_headerFocus->leave();
+    });
+    connect(m_tracks, &TrackState::tracksChanged, this, &PlayerScreenState::updateHeaderOffer);
+    connect(this, &PlayerScreenState::inputsChanged, this, &PlayerScreenState::updateHeaderOffer);
     connect(m_guide, &ProgrammeGuideState::openChanged, this,
             &PlayerScreenState::holdControlsWhilePanelsOpen);
 }
@@ -94,6 +105,7 @@ void PlayerScreenState::setUrl(const QString &url)
 void PlayerScreenState::setPlaylistId(const QVariant &id)
 {
     m_playlistId = id;
+    m_drawer->setPlaylistId(id.toLongLong());
     emit inputsChanged();
 }
 
@@ -106,6 +118,7 @@ void PlayerScreenState::setContentType(const QString &type)
 void PlayerScreenState::setChannels(const QVariant &channels)
 {
     m_channels = channelSelectionFrom(channels);
+    m_drawer->setChannels(m_channels);
     emit inputsChanged();
 }
 
@@ -156,6 +169,8 @@ void PlayerScreenState::start()
     m_currentName = m_name;
     m_currentUrl = m_url;
     m_currentLogo = m_logo;
+    m_drawer->setCurrentIndex(m_currentIndex);
+    m_drawer->loadFavorites();
     emit currentEntryChanged();
     m_progress->setEntryKind(m_contentType, m_playlistId.toLongLong());
     m_session->setLive(isLive());
@@ -218,6 +233,7 @@ void PlayerScreenState::close()
     m_controls->stop();
     m_guide->stop();
     m_diagnostics->stop();
+    m_drawer->cancelAutoSwitch();
     m_controls->resetBrightness();
     m_session->shutDown();
 }
@@ -226,7 +242,7 @@ bool PlayerScreenState::hasActiveTimer() const
 {
     return m_session->hasActiveTimer() || m_controls->hasActiveTimer() ||
            m_progress->hasActiveTimer() || m_guide->hasActiveTimer() ||
-           m_diagnostics->hasActiveTimer();
+           m_diagnostics->hasActiveTimer() || m_drawer->isAutoSwitchArmed();
 }
 
 QCoro::Task<void> PlayerScreenState::prepareForExit()
@@ -345,8 +361,10 @@ void PlayerScreenState::switchTo(int index, bool keepDrawerOpen)
     m_currentUrl = url;
     m_currentLogo = optionalText(entry, QLatin1String("logo"));
     m_tracks->clear();
+    m_drawer->cancelAutoSwitch();
     if (!keepDrawerOpen)
-        m_drawer->setOpen(false);
+        m_drawer->close();
+    m_drawer->setCurrentIndex(index);
     emit currentEntryChanged();
     if (isLive()) {
         recordLiveView();
@@ -406,13 +424,14 @@ void PlayerScreenState::toggleDrawer()
         closeDrawer();
         return;
     }
+    m_headerFocus->leave();
     m_guide->setOpen(false);
-    m_drawer->setOpen(true);
+    m_drawer->openAt(m_currentUrl);
 }
 
 void PlayerScreenState::closeDrawer()
 {
-    m_drawer->setOpen(false);
+    m_drawer->close();
 }
 
 void PlayerScreenState::toggleEpgPanel()
@@ -425,36 +444,118 @@ void PlayerScreenState::toggleEpgPanel()
         m_guide->openPanel();
 }
 
+void PlayerScreenState::updateHeaderOffer()
+{
+    m_headerFocus->setOffer(
+        {isLive(), hasChannels(), m_tracks->audioChoiceOffered(), m_tracks->subtitlesOffered()});
+}
+
+PlayerKeyMap::Context PlayerScreenState::keyContext() const
+{
+    return {m_drawer->isOpen(), m_drawer->isSearchActive(), isLive(), m_headerFocus->isFocused()};
+}
+
 bool PlayerScreenState::handleKey(int key, bool autoRepeat)
 {
     if (autoRepeat)
         return false;
     handleUserActivity();
-    switch (PlayerKeyMap::actionFor(key, autoRepeat, isLive())) {
-    case PlayerKeyMap::Action::none:
-        return false;
-    case PlayerKeyMap::Action::nextEntry:
+    const PlayerKeyMap::Action action = PlayerKeyMap::actionFor(keyContext(), key, autoRepeat);
+    perform(action);
+    return PlayerKeyMap::isHandled(action);
+}
+
+void PlayerScreenState::perform(PlayerKeyMap::Action action)
+{
+    using Action = PlayerKeyMap::Action;
+    switch (action) {
+    case Action::ignore:
+        break;
+    case Action::closeDrawer:
+        closeDrawer();
+        break;
+    case Action::drawerUp:
+        m_drawer->moveSelection(-1);
+        break;
+    case Action::drawerDown:
+        m_drawer->moveSelection(+1);
+        break;
+    case Action::activateDrawerSelection:
+        m_drawer->activateSelection(true);
+        break;
+    case Action::nextEntry:
+        m_headerFocus->leave();
         if (hasChannels() && hasNext())
             goNext();
-        return true;
-    case PlayerKeyMap::Action::previousEntry:
+        break;
+    case Action::previousEntry:
+        m_headerFocus->leave();
         if (hasChannels() && hasPrev())
             goPrev();
-        return true;
-    case PlayerKeyMap::Action::seekForward:
+        break;
+    case Action::seekForward:
         seekForward();
-        return true;
-    case PlayerKeyMap::Action::seekBackward:
+        break;
+    case Action::seekBackward:
         seekBackward();
-        return true;
-    case PlayerKeyMap::Action::togglePause:
+        break;
+    case Action::headerFocusForward:
+        m_headerFocus->moveForward();
+        break;
+    case Action::headerFocusBackward:
+        m_headerFocus->moveBackward();
+        break;
+    case Action::activateHeaderButton:
+        if (const std::optional<HeaderFocus::Button> button = m_headerFocus->focusedButton())
+            activateHeaderButton(*button);
+        break;
+    case Action::togglePause:
         togglePause();
-        return true;
-    case PlayerKeyMap::Action::toggleFullScreen:
+        break;
+    case Action::play:
+        if (engine())
+            engine()->play();
+        break;
+    case Action::pause:
+        if (engine())
+            engine()->pause();
+        break;
+    case Action::toggleDrawer:
+        if (hasChannels())
+            toggleDrawer();
+        break;
+    case Action::toggleFullScreen:
         emit fullScreenToggleRequested();
-        return true;
+        break;
     }
-    return false;
+}
+
+void PlayerScreenState::activateHeaderButton(int button)
+{
+    switch (static_cast<HeaderFocus::Button>(button)) {
+    case HeaderFocus::Guide:
+        toggleEpgPanel();
+        break;
+    case HeaderFocus::ChannelList:
+        toggleDrawer();
+        break;
+    case HeaderFocus::AudioTrack:
+        handleUserActivity();
+        m_tracks->showAudioPicker();
+        break;
+    case HeaderFocus::Subtitles:
+        handleUserActivity();
+        m_tracks->showSubtitlePicker();
+        break;
+    case HeaderFocus::Fit:
+        handleUserActivity();
+        m_controls->cycleFit();
+        break;
+    case HeaderFocus::Diagnostics:
+        handleUserActivity();
+        m_diagnostics->toggleDiagnosticsPanel();
+        break;
+    }
 }
 
 void PlayerScreenState::seekBackward()

@@ -2,8 +2,9 @@
 
 #include "player/mpv_engine.h"
 #include "player/video_surface.h"
-#include "screens/player/channel_drawer.h"
+#include "screens/player/channel_drawer_state.h"
 #include "screens/player/diagnostics_state.h"
+#include "screens/player/header_focus.h"
 #include "screens/player/overlay_controls.h"
 #include "screens/player/playback_session.h"
 #include "screens/player/player_key_map.h"
@@ -51,7 +52,8 @@ class PlayerScreenState : public QObject
     Q_PROPERTY(PlaybackSession *session READ session CONSTANT)
     Q_PROPERTY(OverlayControls *controls READ controls CONSTANT)
     Q_PROPERTY(TrackState *tracks READ tracks CONSTANT)
-    Q_PROPERTY(ChannelDrawer *drawer READ drawer CONSTANT)
+    Q_PROPERTY(ChannelDrawerState *drawer READ drawer CONSTANT)
+    Q_PROPERTY(HeaderFocus *headerFocus READ headerFocus CONSTANT)
     Q_PROPERTY(ProgrammeGuideState *guide READ guide CONSTANT)
     Q_PROPERTY(DiagnosticsState *diagnostics READ diagnostics CONSTANT)
     Q_PROPERTY(MpvEngine *engine READ engine NOTIFY engineChanged)
@@ -94,7 +96,8 @@ public:
     PlaybackSession *session() const { return m_session; }
     OverlayControls *controls() const { return m_controls; }
     TrackState *tracks() const { return m_tracks; }
-    ChannelDrawer *drawer() const { return m_drawer; }
+    ChannelDrawerState *drawer() const { return m_drawer; }
+    HeaderFocus *headerFocus() const { return m_headerFocus; }
     ProgrammeGuideState *guide() const { return m_guide; }
     DiagnosticsState *diagnostics() const { return m_diagnostics; }
     MpvEngine *engine() const { return m_session->engine(); }
@@ -117,8 +120,11 @@ public:
     // Back arrow and back navigation: closes the drawer or the guide first; true when the page
     // may be left.
     Q_INVOKABLE bool requestBack();
-    // A key of the page; true when it was used.
+    // A key of the page, or of a focused element inside it; true when it was used.
     Q_INVOKABLE bool handleKey(int key, bool autoRepeat);
+    // A tap on a top-bar tool button, or a confirm key while the walk has focused it.
+    Q_INVOKABLE void activateHeaderButton(int button);
+    Q_INVOKABLE void leaveHeaderFocus() { m_headerFocus->leave(); }
 
     Q_INVOKABLE void handleUserActivity();
     Q_INVOKABLE void seekBackward();
@@ -143,6 +149,7 @@ signals:
     void currentEntryChanged();
     // F11 and the full-screen button: the view owns the window.
     void fullScreenToggleRequested();
+    // Top-bar buttons whose panels the view opens.
 
 private:
     void openFirstEntry();
@@ -157,12 +164,16 @@ private:
     QCoro::Task<void> readDiagnostics(QStringList names);
     void recordLiveView();
     void holdControlsWhilePanelsOpen();
+    void updateHeaderOffer();
+    PlayerKeyMap::Context keyContext() const;
+    void perform(PlayerKeyMap::Action action);
     QCoro::Task<void> prepareForExit();
 
     PlaybackSession *m_session;
     OverlayControls *m_controls;
     TrackState *m_tracks;
-    ChannelDrawer *m_drawer;
+    ChannelDrawerState *m_drawer;
+    HeaderFocus *m_headerFocus;
     ProgrammeGuideState *m_guide;
     DiagnosticsState *m_diagnostics;
     ProgressKeeper *m_progress;
