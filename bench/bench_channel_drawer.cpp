@@ -113,6 +113,7 @@ int main(int argc, char *argv[])
         settle(list);
     };
 
+    const Figures openState = measure(kRounds, closeAndSettle, [&] { drawer.openAt(playingUrl); });
     const Figures open = measure(kRounds, closeAndSettle, [&] {
         drawer.openAt(playingUrl);
         settle(list);
@@ -127,10 +128,14 @@ int main(int argc, char *argv[])
                       QStringLiteral("\"index_on_worker_ms\":%1,\"index_longest_stall_ms\":%2")
                           .arg(indexMs)
                           .arg(probe.longestMs()),
-                      json("open", open)};
+                      json("open_state", openState), json("open", open)};
 
     const QString query = QStringLiteral("news");
     for (int length = 1; length <= query.size(); ++length) {
+        const Figures stateOnly = measure(
+            kRounds, [&] { drawer.setSearchText(query.left(length - 1)); },
+            [&] { drawer.setSearchText(query.left(length)); });
+        parts << json(qPrintable(QStringLiteral("search_%1_chars_state").arg(length)), stateOnly);
         const Figures keystroke = measure(
             kRounds, [&] { drawer.setSearchText(query.left(length - 1)); },
             [&] {

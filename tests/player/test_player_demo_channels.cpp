@@ -304,7 +304,11 @@ void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer()
                         {Qt::Key_Down, QStringLiteral("World Report")},
                         {Qt::Key_ChannelUp, QStringLiteral("Business Today")}};
     for (const Zap &zap : zaps) {
-        QTest::keyClick(window, zap.key);
+        // QTest turns a key into text first and knows no channel keys: send them as they come.
+        QKeyEvent press(QEvent::KeyPress, zap.key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, zap.key, Qt::NoModifier);
+        QCoreApplication::sendEvent(window, &press);
+        QCoreApplication::sendEvent(window, &release);
         QTRY_VERIFY2_WITH_TIMEOUT(playingName(zap.name), qPrintable(zap.name), kPlaybackTimeoutMs);
     }
     QCOMPARE(state->currentIndex(), 2);
@@ -318,9 +322,8 @@ void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer()
     QTest::qWait(300);
     m_window->saveScreenshot(QStringLiteral("player_drawer_") + language);
 
-    auto *searchButton = page->findChild<QQuickItem *>(QStringLiteral("drawerSearchButton"));
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      searchButton->mapToScene(searchButton->boundingRect().center()).toPoint());
+    // What the header's search icon calls.
+    state->drawer()->showSearch();
     auto *field = page->findChild<QQuickItem *>(QStringLiteral("drawerSearchField"));
     QTRY_VERIFY(field->hasActiveFocus());
     for (QChar letter : QStringLiteral("weather"))

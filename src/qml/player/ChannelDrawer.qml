@@ -17,6 +17,13 @@ Item {
     // The search field let the keyboard focus go: the page takes it back.
     signal focusReturned()
 
+    // The page is a focus scope: it would hand the focus straight back to a field that still
+    // holds it within the scope.
+    function releaseSearchFocus() {
+        searchField.focus = false
+        root.focusReturned()
+    }
+
     objectName: "channelDrawer"
     visible: root.drawer.open && root.hasChannels
 
@@ -131,7 +138,7 @@ Item {
                 text: root.drawer.searchText
                 rightPadding: clearButton.width + 4
                 onTextEdited: root.drawer.searchText = searchField.text
-                onAccepted: root.focusReturned()
+                onAccepted: root.releaseSearchFocus()
 
                 ToolButton {
                     id: clearButton
@@ -143,7 +150,7 @@ Item {
                     contentItem: MaterialIcon { name: "clear"; size: 20 }
                     onClicked: {
                         root.drawer.hideSearch()
-                        root.focusReturned()
+                        root.releaseSearchFocus()
                     }
                 }
             }
@@ -160,6 +167,8 @@ Item {
                     clip: true
                     model: root.drawer.model
                     boundsBehavior: Flickable.StopAtBounds
+                    // A jump far down the list reuses the rows it leaves instead of creating new ones.
+                    reuseItems: true
                     ScrollBar.vertical: ScrollBar {}
 
                     NumberAnimation {

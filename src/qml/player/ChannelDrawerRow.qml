@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Layouts
 import Tavrin
 
@@ -67,7 +66,7 @@ Item {
             }
         }
 
-        Label {
+        Text {
             objectName: "drawerRowName"
             Layout.fillWidth: true
             text: row.name
@@ -88,16 +87,18 @@ Item {
             color: Theme.primary
         }
 
-        ToolButton {
+        // A plain icon rather than a button: a list of many rows creates one per row in view.
+        MaterialIcon {
             objectName: "drawerStar"
-            focusPolicy: Qt.NoFocus
-            implicitWidth: 40
-            implicitHeight: 40
-            onClicked: row.starTapped()
-            contentItem: MaterialIcon {
-                name: row.favorite ? "star" : "star_border"
-                size: 22
-                color: row.favorite ? "#FFC107" : Theme.dimmedText
+            Layout.preferredWidth: 40
+            Layout.fillHeight: true
+            name: row.favorite ? "star" : "star_border"
+            size: 22
+            color: row.favorite ? "#FFC107" : Theme.dimmedText
+
+            MouseArea {
+                anchors.fill: parent
+                onClicked: row.starTapped()
             }
         }
     }

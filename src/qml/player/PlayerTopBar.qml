@@ -88,7 +88,7 @@ Rectangle {
             player: bar.player
             objectName: "guideButton"
             button: HeaderFocus.Guide
-            icon: "event_note"
+            glyph: "event_note"
             tooltip: qsTr("Program Guide")
             active: bar.player.guide.open
         }
@@ -97,7 +97,7 @@ Rectangle {
             player: bar.player
             objectName: "channelListButton"
             button: HeaderFocus.ChannelList
-            icon: "list"
+            glyph: "list"
             tooltip: qsTr("Channels List")
             active: bar.player.drawer.open
         }
@@ -106,7 +106,7 @@ Rectangle {
             player: bar.player
             objectName: "audioButton"
             button: HeaderFocus.AudioTrack
-            icon: "equalizer"
+            glyph: "equalizer"
             tooltip: qsTr("Audio Track")
         }
 
@@ -118,7 +118,7 @@ Rectangle {
             player: bar.player
             objectName: "subtitlesButton"
             button: HeaderFocus.Subtitles
-            icon: subtitlesButton.subtitleOn ? "subtitles" : "subtitles_off"
+            glyph: subtitlesButton.subtitleOn ? "subtitles" : "subtitles_off"
             tooltip: qsTr("Subtitles")
             active: subtitlesButton.subtitleOn
 
@@ -138,7 +138,7 @@ Rectangle {
             player: bar.player
             objectName: "fitButton"
             button: HeaderFocus.Fit
-            icon: "aspect_ratio"
+            glyph: "aspect_ratio"
             tooltip: bar.player.controls.fitTooltip
         }
 
@@ -146,7 +146,7 @@ Rectangle {
             player: bar.player
             objectName: "diagnosticsButton"
             button: HeaderFocus.Diagnostics
-            icon: "query_stats"
+            glyph: "query_stats"
             tooltip: qsTr("Playback Diagnostics")
             active: bar.player.diagnostics.open
         }
@@ -159,7 +159,7 @@ Rectangle {
 
         required property PlayerScreenState player
         required property int button
-        required property string icon
+        required property string glyph
         required property string tooltip
         property bool active: false
         readonly property bool walkFocused: toolButton.player.headerFocus.focusedButton === toolButton.button
@@ -170,7 +170,7 @@ Rectangle {
         ToolTip.visible: hovered || walkFocused
         ToolTip.text: toolButton.tooltip
         contentItem: MaterialIcon {
-            name: toolButton.icon
+            name: toolButton.glyph
             color: toolButton.active ? Theme.primary : "white"
         }
         background: Rectangle {
