@@ -2,9 +2,128 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
 <context>
+    <name>AboutSheet</name>
+    <message>
+        <source>Version</source>
+        <translation>Version</translation>
+    </message>
+    <message>
+        <source>Developer</source>
+        <translation>Entwickler</translation>
+    </message>
+</context>
+<context>
+    <name>AccountCard</name>
+    <message>
+        <source>Device ID</source>
+        <translation>Geräte-ID</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+</context>
+<context>
+    <name>AddPlaylistDialog</name>
+    <message>
+        <source>Add Playlist</source>
+        <translation>Playlist hinzufügen</translation>
+    </message>
+    <message>
+        <source>Playlist Name</source>
+        <translation>Name der Playlist</translation>
+    </message>
+    <message>
+        <source>M3U Link (URL)</source>
+        <translation>M3U-Link (URL)</translation>
+    </message>
+    <message>
+        <source>Server URL</source>
+        <translation>Server-URL</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Benutzername</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Passwort</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
+    <name>BackgroundNotificationsSheet</name>
+    <message>
+        <source>Background Notifications</source>
+        <translation>Hintergrundbenachrichtigungen</translation>
+    </message>
+    <message>
+        <source>Periodically check for new announcements and show a notification, even while the app is in the background.</source>
+        <translation>Regelmäßig nach neuen Ankündigungen suchen und eine Benachrichtigung anzeigen, auch wenn die App im Hintergrund läuft.</translation>
+    </message>
+</context>
+<context>
+    <name>BrowserHeader</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Sortierreihenfolge der Kanäle</translation>
+    </message>
+    <message>
+        <source>Search by name...</source>
+        <translation>Nach Name suchen...</translation>
+    </message>
+</context>
+<context>
+    <name>CategoryPage</name>
+    <message>
+        <source>Browse Folder</source>
+        <translation>Ordner durchsuchen</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelDrawer</name>
+    <message>
+        <source>Channels List</source>
+        <translation>Kanalliste</translation>
+    </message>
+    <message>
+        <source>Search channels...</source>
+        <translation>Kanäle suchen...</translation>
+    </message>
+    <message>
+        <source>No channels found</source>
+        <translation>Keine Kanäle gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>ChannelListView</name>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+</context>
+<context>
+    <name>ConfirmDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+</context>
+<context>
     <name>ConnectionErrorScreen</name>
     <message>
-        <source>Couldn't connect</source>
+        <source>Couldn&apos;t connect</source>
         <translation>Verbindung fehlgeschlagen</translation>
     </message>
     <message>
@@ -18,6 +137,36 @@
     <message>
         <source>The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.</source>
         <translation>Der Schlüsselbund des Systems ist gesperrt oder fehlt, daher kann dieses Gerät nicht angemeldet bleiben. Entsperren Sie den Schlüsselbund oder installieren Sie einen Secret Service wie GNOME Keyring und versuchen Sie es dann erneut.</translation>
+    </message>
+</context>
+<context>
+    <name>ContentFilterSheet</name>
+    <message>
+        <source>All</source>
+        <translation>Alle</translation>
+    </message>
+    <message>
+        <source>Live TV Only</source>
+        <translation>Nur Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies Only</source>
+        <translation>Nur Filme</translation>
+    </message>
+    <message>
+        <source>Series Only</source>
+        <translation>Nur Serien</translation>
+    </message>
+</context>
+<context>
+    <name>ContinueWatchingSheet</name>
+    <message>
+        <source>Show Continue Watching</source>
+        <translation>Weiterschauen anzeigen</translation>
+    </message>
+    <message>
+        <source>Show Continue Watching pinned at the top of Movies/Series.</source>
+        <translation>Weiterschauen oben bei Filmen/Serien anheften.</translation>
     </message>
 </context>
 <context>
@@ -110,6 +259,369 @@
     </message>
 </context>
 <context>
+    <name>DecodingModeSheet</name>
+    <message>
+        <source>Automatic</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Hardware</source>
+        <translation>Hardware</translation>
+    </message>
+    <message>
+        <source>Software</source>
+        <translation>Software</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsPanel</name>
+    <message>
+        <source>Playback Diagnostics</source>
+        <translation>Wiedergabe-Diagnose</translation>
+    </message>
+</context>
+<context>
+    <name>DiagnosticsState</name>
+    <message>
+        <source>Resolution</source>
+        <translation>Auflösung</translation>
+    </message>
+    <message>
+        <source>Video Codec</source>
+        <translation>Video-Codec</translation>
+    </message>
+    <message>
+        <source>Audio Codec</source>
+        <translation>Audio-Codec</translation>
+    </message>
+    <message>
+        <source>Video Bitrate</source>
+        <translation>Video-Bitrate</translation>
+    </message>
+    <message>
+        <source>Audio Bitrate</source>
+        <translation>Audio-Bitrate</translation>
+    </message>
+    <message>
+        <source>Decoder</source>
+        <translation>Decoder</translation>
+    </message>
+    <message>
+        <source>Dropped Frames</source>
+        <translation>Verworfene Bilder</translation>
+    </message>
+    <message>
+        <source>Buffer</source>
+        <translation>Puffer</translation>
+    </message>
+    <message>
+        <source>Player Engine</source>
+        <translation>Player-Engine</translation>
+    </message>
+    <message>
+        <source>Protocol</source>
+        <translation>Protokoll</translation>
+    </message>
+    <message>
+        <source>Last Error Code</source>
+        <translation>Letzter Fehlercode</translation>
+    </message>
+</context>
+<context>
+    <name>EpisodesPage</name>
+    <message>
+        <source>EP</source>
+        <translation>EP</translation>
+    </message>
+</context>
+<context>
+    <name>ErrorCard</name>
+    <message>
+        <source>Retry</source>
+        <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
+    <name>FavoritesScreen</name>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>No items added to favorites yet.</source>
+        <translation>Noch keine Favoriten hinzugefügt.</translation>
+    </message>
+    <message>
+        <source>Add channels or movies from within the playlist.</source>
+        <translation>Fügen Sie Kanäle oder Filme aus der Playlist hinzu.</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Live TV</source>
+        <translation>Live-TV</translation>
+    </message>
+    <message>
+        <source>Movies</source>
+        <translation>Filme</translation>
+    </message>
+</context>
+<context>
+    <name>LanguageSheet</name>
+    <message>
+        <source>System language</source>
+        <translation>Systemsprache</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabisch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+</context>
+<context>
+    <name>LivePreviewPane</name>
+    <message>
+        <source>Select a channel to preview it here</source>
+        <translation>Wählen Sie einen Sender zur Vorschau aus</translation>
+    </message>
+    <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Fullscreen</source>
+        <translation>Vollbild</translation>
+    </message>
+</context>
+<context>
+    <name>MovieDetailScreen</name>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Watch Trailer</source>
+        <translation>Trailer ansehen</translation>
+    </message>
+    <message>
+        <source>Plot</source>
+        <translation>Handlung</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>Besetzung</translation>
+    </message>
+    <message>
+        <source>No extra details available for this title.</source>
+        <translation>Für diesen Titel sind keine weiteren Details verfügbar.</translation>
+    </message>
+    <message>
+        <source>Back</source>
+        <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>NavigationRow</name>
+    <message>
+        <source>Previous Channel</source>
+        <translation>Vorheriger Kanal</translation>
+    </message>
+    <message>
+        <source>Previous Episode</source>
+        <translation>Vorherige Episode</translation>
+    </message>
+    <message>
+        <source>Back 10s</source>
+        <translation>10s zurück</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Forward 10s</source>
+        <translation>10s vorwärts</translation>
+    </message>
+    <message>
+        <source>Next Channel</source>
+        <translation>Nächster Kanal</translation>
+    </message>
+    <message>
+        <source>Next Episode</source>
+        <translation>Nächste Episode</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkDiagnosticsScreen</name>
+    <message>
+        <source>Network Diagnostics</source>
+        <translation>Netzwerk-Diagnose</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Fehlgeschlagen</translation>
+    </message>
+    <message>
+        <source>Testing…</source>
+        <translation>Teste…</translation>
+    </message>
+    <message>
+        <source>DNS Resolution</source>
+        <translation>DNS-Auflösung</translation>
+    </message>
+    <message>
+        <source>Server Latency</source>
+        <translation>Server-Latenz</translation>
+    </message>
+    <message>
+        <source>Re-check</source>
+        <translation>Erneut prüfen</translation>
+    </message>
+</context>
+<context>
+    <name>ParentalSheet</name>
+    <message>
+        <source>Enable Parental Lock</source>
+        <translation>Kindersicherung aktivieren</translation>
+    </message>
+    <message>
+        <source>Protect sensitive content with a PIN code</source>
+        <translation>Sensible Inhalte mit PIN-Code schützen</translation>
+    </message>
+    <message>
+        <source>Change PIN Code</source>
+        <translation>PIN-Code ändern</translation>
+    </message>
+</context>
+<context>
+    <name>PinDialog</name>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bestätigen</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackError</name>
+    <message>
+        <source>Subscription issue</source>
+        <translation>Abo-Problem</translation>
+    </message>
+    <message>
+        <source>Your playlist credentials were rejected — it may have expired. Check your subscription or contact your provider.</source>
+        <translation>Die Zugangsdaten Ihrer Playlist wurden abgelehnt – sie ist möglicherweise abgelaufen. Prüfen Sie Ihr Abo oder wenden Sie sich an Ihren Anbieter.</translation>
+    </message>
+    <message>
+        <source>Playlist expired</source>
+        <translation>Playlist abgelaufen</translation>
+    </message>
+    <message>
+        <source>This playlist&apos;s subscription has expired. Contact your provider to renew it.</source>
+        <translation>Das Abo dieser Playlist ist abgelaufen. Wenden Sie sich zur Verlängerung an Ihren Anbieter.</translation>
+    </message>
+    <message>
+        <source>Channel unavailable</source>
+        <translation>Kanal nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>This channel or stream isn&apos;t available right now. It may be temporarily offline.</source>
+        <translation>Dieser Kanal oder Stream ist gerade nicht verfügbar. Er ist möglicherweise vorübergehend offline.</translation>
+    </message>
+    <message>
+        <source>Playback engine issue</source>
+        <translation>Problem mit der Wiedergabe-Engine</translation>
+    </message>
+    <message>
+        <source>The video decoder had trouble with this stream. Trying an alternate playback mode automatically.</source>
+        <translation>Der Videodecoder hatte Probleme mit diesem Stream. Ein anderer Wiedergabemodus wird automatisch versucht.</translation>
+    </message>
+    <message>
+        <source>Server unreachable</source>
+        <translation>Server nicht erreichbar</translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t reach the streaming server. Check your connection or try again in a moment.</source>
+        <translation>Der Streaming-Server ist nicht erreichbar. Prüfen Sie Ihre Verbindung oder versuchen Sie es gleich noch einmal.</translation>
+    </message>
+    <message>
+        <source>Connection problem</source>
+        <translation>Verbindungsproblem</translation>
+    </message>
+    <message>
+        <source>Check your internet connection and try again.</source>
+        <translation>Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
+    </message>
+    <message>
+        <source>Unable to play this stream</source>
+        <translation>Stream kann nicht abgespielt werden</translation>
+    </message>
+    <message>
+        <source>The stream might be offline or requires a better internet connection.</source>
+        <translation>Der Stream ist möglicherweise offline oder erfordert eine bessere Internetverbindung.</translation>
+    </message>
+</context>
+<context>
+    <name>PlaybackSession</name>
+    <message>
+        <source>Loading stream...</source>
+        <translation>Stream wird geladen...</translation>
+    </message>
+    <message>
+        <source>Reconnecting…</source>
+        <translation>Verbindung wird wiederhergestellt…</translation>
+    </message>
+</context>
+<context>
+    <name>PlayerTopBar</name>
+    <message>
+        <source>Program Guide</source>
+        <translation>Programmführer</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>Tonspur</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>Playback Diagnostics</source>
+        <translation>Wiedergabe-Diagnose</translation>
+    </message>
+    <message>
+        <source>Channels List</source>
+        <translation>Kanalliste</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistScreen</name>
+    <message>
+        <source>Loading episodes...</source>
+        <translation>Episoden werden geladen...</translation>
+    </message>
+</context>
+<context>
     <name>PlaylistScreenState</name>
     <message>
         <source>Home</source>
@@ -176,399 +688,12 @@
         <translation>Noch keine kürzlich angesehenen Sender.</translation>
     </message>
     <message>
-        <source>Nothing to resume yet — items you're partway through will show up here.</source>
+        <source>Nothing to resume yet — items you&apos;re partway through will show up here.</source>
         <translation>Noch nichts zum Fortsetzen — begonnene Inhalte erscheinen hier.</translation>
     </message>
     <message>
         <source>No matching results found</source>
         <translation>Keine passenden Ergebnisse gefunden</translation>
-    </message>
-</context>
-<context>
-    <name>PlaylistScreen</name>
-    <message>
-        <source>Loading episodes...</source>
-        <translation>Episoden werden geladen...</translation>
-    </message>
-</context>
-<context>
-    <name>MovieDetailScreen</name>
-    <message>
-        <source>Play</source>
-        <translation>Abspielen</translation>
-    </message>
-    <message>
-        <source>Watch Trailer</source>
-        <translation>Trailer ansehen</translation>
-    </message>
-    <message>
-        <source>Plot</source>
-        <translation>Handlung</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>Besetzung</translation>
-    </message>
-    <message>
-        <source>No extra details available for this title.</source>
-        <translation>Für diesen Titel sind keine weiteren Details verfügbar.</translation>
-    </message>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-</context>
-<context>
-    <name>FavoritesScreen</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>Favoriten</translation>
-    </message>
-    <message>
-        <source>No items added to favorites yet.</source>
-        <translation>Noch keine Favoriten hinzugefügt.</translation>
-    </message>
-    <message>
-        <source>Add channels or movies from within the playlist.</source>
-        <translation>Fügen Sie Kanäle oder Filme aus der Playlist hinzu.</translation>
-    </message>
-    <message>
-        <source>General</source>
-        <translation>Allgemein</translation>
-    </message>
-    <message>
-        <source>Live TV</source>
-        <translation>Live-TV</translation>
-    </message>
-    <message>
-        <source>Movies</source>
-        <translation>Filme</translation>
-    </message>
-</context>
-<context>
-    <name>PlaybackError</name>
-    <message>
-        <source>Subscription issue</source>
-        <translation>Abo-Problem</translation>
-    </message>
-    <message>
-        <source>Your playlist credentials were rejected — it may have expired. Check your subscription or contact your provider.</source>
-        <translation>Die Zugangsdaten Ihrer Playlist wurden abgelehnt – sie ist möglicherweise abgelaufen. Prüfen Sie Ihr Abo oder wenden Sie sich an Ihren Anbieter.</translation>
-    </message>
-    <message>
-        <source>Playlist expired</source>
-        <translation>Playlist abgelaufen</translation>
-    </message>
-    <message>
-        <source>This playlist's subscription has expired. Contact your provider to renew it.</source>
-        <translation>Das Abo dieser Playlist ist abgelaufen. Wenden Sie sich zur Verlängerung an Ihren Anbieter.</translation>
-    </message>
-    <message>
-        <source>Channel unavailable</source>
-        <translation>Kanal nicht verfügbar</translation>
-    </message>
-    <message>
-        <source>This channel or stream isn't available right now. It may be temporarily offline.</source>
-        <translation>Dieser Kanal oder Stream ist gerade nicht verfügbar. Er ist möglicherweise vorübergehend offline.</translation>
-    </message>
-    <message>
-        <source>Playback engine issue</source>
-        <translation>Problem mit der Wiedergabe-Engine</translation>
-    </message>
-    <message>
-        <source>The video decoder had trouble with this stream. Trying an alternate playback mode automatically.</source>
-        <translation>Der Videodecoder hatte Probleme mit diesem Stream. Ein anderer Wiedergabemodus wird automatisch versucht.</translation>
-    </message>
-    <message>
-        <source>Server unreachable</source>
-        <translation>Server nicht erreichbar</translation>
-    </message>
-    <message>
-        <source>Couldn't reach the streaming server. Check your connection or try again in a moment.</source>
-        <translation>Der Streaming-Server ist nicht erreichbar. Prüfen Sie Ihre Verbindung oder versuchen Sie es gleich noch einmal.</translation>
-    </message>
-    <message>
-        <source>Connection problem</source>
-        <translation>Verbindungsproblem</translation>
-    </message>
-    <message>
-        <source>Check your internet connection and try again.</source>
-        <translation>Prüfen Sie Ihre Internetverbindung und versuchen Sie es erneut.</translation>
-    </message>
-    <message>
-        <source>Unable to play this stream</source>
-        <translation>Stream kann nicht abgespielt werden</translation>
-    </message>
-    <message>
-        <source>The stream might be offline or requires a better internet connection.</source>
-        <translation>Der Stream ist möglicherweise offline oder erfordert eine bessere Internetverbindung.</translation>
-    </message>
-</context>
-<context>
-    <name>ErrorCard</name>
-    <message>
-        <source>Retry</source>
-        <translation>Wiederholen</translation>
-    </message>
-</context>
-<context>
-    <name>NavigationRow</name>
-    <message>
-        <source>Previous Channel</source>
-        <translation>Vorheriger Kanal</translation>
-    </message>
-    <message>
-        <source>Previous Episode</source>
-        <translation>Vorherige Episode</translation>
-    </message>
-    <message>
-        <source>Back 10s</source>
-        <translation>10s zurück</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Wiedergabe</translation>
-    </message>
-    <message>
-        <source>Forward 10s</source>
-        <translation>10s vorwärts</translation>
-    </message>
-    <message>
-        <source>Next Channel</source>
-        <translation>Nächster Kanal</translation>
-    </message>
-    <message>
-        <source>Next Episode</source>
-        <translation>Nächste Episode</translation>
-    </message>
-</context>
-<context>
-    <name>PlaybackSession</name>
-    <message>
-        <source>Loading stream...</source>
-        <translation>Stream wird geladen...</translation>
-    </message>
-    <message>
-        <source>Reconnecting…</source>
-        <translation>Verbindung wird wiederhergestellt…</translation>
-    </message>
-</context>
-<context>
-    <name>ProgressKeeper</name>
-    <message>
-        <source>Resumed from</source>
-        <translation>Fortgesetzt ab</translation>
-    </message>
-</context>
-<context>
-    <name>TransportBar</name>
-    <message>
-        <source>Exit full screen</source>
-        <translation>Vollbild beenden</translation>
-    </message>
-    <message>
-        <source>Full screen</source>
-        <translation>Vollbild</translation>
-    </message>
-</context>
-<context>
-    <name>AboutSheet</name>
-    <message>
-        <source>Version</source>
-        <translation>Version</translation>
-    </message>
-    <message>
-        <source>Developer</source>
-        <translation>Entwickler</translation>
-    </message>
-</context>
-<context>
-    <name>AccountCard</name>
-    <message>
-        <source>Device ID</source>
-        <translation>Geräte-ID</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-</context>
-<context>
-    <name>AddPlaylistDialog</name>
-    <message>
-        <source>Add Playlist</source>
-        <translation>Playlist hinzufügen</translation>
-    </message>
-    <message>
-        <source>Playlist Name</source>
-        <translation>Name der Playlist</translation>
-    </message>
-    <message>
-        <source>M3U Link (URL)</source>
-        <translation>M3U-Link (URL)</translation>
-    </message>
-    <message>
-        <source>Server URL</source>
-        <translation>Server-URL</translation>
-    </message>
-    <message>
-        <source>Username</source>
-        <translation>Benutzername</translation>
-    </message>
-    <message>
-        <source>Password</source>
-        <translation>Passwort</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-</context>
-<context>
-    <name>BackgroundNotificationsSheet</name>
-    <message>
-        <source>Background Notifications</source>
-        <translation>Hintergrundbenachrichtigungen</translation>
-    </message>
-    <message>
-        <source>Periodically check for new announcements and show a notification, even while the app is in the background.</source>
-        <translation>Regelmäßig nach neuen Ankündigungen suchen und eine Benachrichtigung anzeigen, auch wenn die App im Hintergrund läuft.</translation>
-    </message>
-</context>
-<context>
-    <name>ConfirmDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>ContentFilterSheet</name>
-    <message>
-        <source>All</source>
-        <translation>Alle</translation>
-    </message>
-    <message>
-        <source>Live TV Only</source>
-        <translation>Nur Live-TV</translation>
-    </message>
-    <message>
-        <source>Movies Only</source>
-        <translation>Nur Filme</translation>
-    </message>
-    <message>
-        <source>Series Only</source>
-        <translation>Nur Serien</translation>
-    </message>
-</context>
-<context>
-    <name>ContinueWatchingSheet</name>
-    <message>
-        <source>Show Continue Watching</source>
-        <translation>Weiterschauen anzeigen</translation>
-    </message>
-    <message>
-        <source>Show Continue Watching pinned at the top of Movies/Series.</source>
-        <translation>Weiterschauen oben bei Filmen/Serien anheften.</translation>
-    </message>
-</context>
-<context>
-    <name>DecodingModeSheet</name>
-    <message>
-        <source>Automatic</source>
-        <translation>Automatisch</translation>
-    </message>
-    <message>
-        <source>Hardware</source>
-        <translation>Hardware</translation>
-    </message>
-    <message>
-        <source>Software</source>
-        <translation>Software</translation>
-    </message>
-</context>
-<context>
-    <name>LanguageSheet</name>
-    <message>
-        <source>System language</source>
-        <translation>Systemsprache</translation>
-    </message>
-    <message>
-        <source>Arabic</source>
-        <translation>Arabisch</translation>
-    </message>
-    <message>
-        <source>English</source>
-        <translation>Englisch</translation>
-    </message>
-    <message>
-        <source>German</source>
-        <translation>Deutsch</translation>
-    </message>
-</context>
-<context>
-    <name>NetworkDiagnosticsScreen</name>
-    <message>
-        <source>Network Diagnostics</source>
-        <translation>Netzwerk-Diagnose</translation>
-    </message>
-    <message>
-        <source>Failed</source>
-        <translation>Fehlgeschlagen</translation>
-    </message>
-    <message>
-        <source>Testing…</source>
-        <translation>Teste…</translation>
-    </message>
-    <message>
-        <source>DNS Resolution</source>
-        <translation>DNS-Auflösung</translation>
-    </message>
-    <message>
-        <source>Server Latency</source>
-        <translation>Server-Latenz</translation>
-    </message>
-    <message>
-        <source>Re-check</source>
-        <translation>Erneut prüfen</translation>
-    </message>
-</context>
-<context>
-    <name>ParentalSheet</name>
-    <message>
-        <source>Enable Parental Lock</source>
-        <translation>Kindersicherung aktivieren</translation>
-    </message>
-    <message>
-        <source>Protect sensitive content with a PIN code</source>
-        <translation>Sensible Inhalte mit PIN-Code schützen</translation>
-    </message>
-    <message>
-        <source>Change PIN Code</source>
-        <translation>PIN-Code ändern</translation>
-    </message>
-</context>
-<context>
-    <name>PinDialog</name>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Confirm</source>
-        <translation>Bestätigen</translation>
     </message>
 </context>
 <context>
@@ -609,10 +734,77 @@
     </message>
 </context>
 <context>
+    <name>ProgrammeGuidePanel</name>
+    <message>
+        <source>Program Guide</source>
+        <translation>Programmführer</translation>
+    </message>
+    <message>
+        <source>Estimated schedule — not provided by the stream source.</source>
+        <translation>Geschätzter Zeitplan — nicht vom Streaming-Anbieter bereitgestellt.</translation>
+    </message>
+    <message>
+        <source>Now Playing</source>
+        <translation>Jetzt läuft</translation>
+    </message>
+    <message>
+        <source>Up Next</source>
+        <translation>Als nächstes</translation>
+    </message>
+    <message>
+        <source>No program info available</source>
+        <translation>Keine Programminformationen verfügbar</translation>
+    </message>
+</context>
+<context>
+    <name>ProgressKeeper</name>
+    <message>
+        <source>Resumed from</source>
+        <translation>Fortgesetzt ab</translation>
+    </message>
+</context>
+<context>
     <name>ScreenTitleBar</name>
     <message>
         <source>Back</source>
         <translation>Zurück</translation>
+    </message>
+</context>
+<context>
+    <name>SeasonBar</name>
+    <message>
+        <source>Season</source>
+        <translation>Staffel</translation>
+    </message>
+    <message>
+        <source>Season %1</source>
+        <translation>Staffel %1</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesEpisodes</name>
+    <message>
+        <source>Failed to load episodes from server</source>
+        <translation>Fehler beim Laden der Episoden vom Server</translation>
+    </message>
+    <message>
+        <source>Episode %1</source>
+        <translation>Episode %1</translation>
+    </message>
+    <message>
+        <source>Season %1 • Episode %2</source>
+        <translation>Staffel %1 • Episode %2</translation>
+    </message>
+</context>
+<context>
+    <name>SeriesInfoCard</name>
+    <message>
+        <source>Plot</source>
+        <translation>Handlung</translation>
+    </message>
+    <message>
+        <source>Cast</source>
+        <translation>Besetzung</translation>
     </message>
 </context>
 <context>
@@ -741,6 +933,13 @@
     </message>
 </context>
 <context>
+    <name>SortSheet</name>
+    <message>
+        <source>Channels Sort Order</source>
+        <translation>Sortierreihenfolge der Kanäle</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeSheet</name>
     <message>
         <source>Automatic (Balanced)</source>
@@ -815,6 +1014,44 @@
     </message>
 </context>
 <context>
+    <name>TrackState</name>
+    <message>
+        <source>Track %1</source>
+        <translation>Track %1</translation>
+    </message>
+    <message>
+        <source>Turn off subtitles</source>
+        <translation>Untertitel ausschalten</translation>
+    </message>
+    <message>
+        <source>Subtitle %1</source>
+        <translation>Subtitle %1</translation>
+    </message>
+    <message>
+        <source>Audio Track</source>
+        <translation>Tonspur</translation>
+    </message>
+    <message>
+        <source>Subtitles</source>
+        <translation>Untertitel</translation>
+    </message>
+    <message>
+        <source>No multiple audio tracks found in this stream</source>
+        <translation>Keine mehreren Tonspuren in diesem Stream gefunden</translation>
+    </message>
+</context>
+<context>
+    <name>TransportBar</name>
+    <message>
+        <source>Exit full screen</source>
+        <translation>Vollbild beenden</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+</context>
+<context>
     <name>WatchHistorySheet</name>
     <message>
         <source>Delete watch history saved on this device.</source>
@@ -851,224 +1088,6 @@
     <message>
         <source>Are you sure you want to clear all watch history?</source>
         <translation>Möchten Sie den gesamten Wiedergabeverlauf wirklich löschen?</translation>
-    </message>
-</context>
-<context>
-    <name>BrowserHeader</name>
-    <message>
-        <source>Back</source>
-        <translation>Zurück</translation>
-    </message>
-    <message>
-        <source>Channels Sort Order</source>
-        <translation>Sortierreihenfolge der Kanäle</translation>
-    </message>
-    <message>
-        <source>Search by name...</source>
-        <translation>Nach Name suchen...</translation>
-    </message>
-</context>
-<context>
-    <name>CategoryPage</name>
-    <message>
-        <source>Browse Folder</source>
-        <translation>Ordner durchsuchen</translation>
-    </message>
-</context>
-<context>
-    <name>ChannelListView</name>
-    <message>
-        <source>General</source>
-        <translation>Allgemein</translation>
-    </message>
-</context>
-<context>
-    <name>EpisodesPage</name>
-    <message>
-        <source>EP</source>
-        <translation>EP</translation>
-    </message>
-</context>
-<context>
-    <name>SeasonBar</name>
-    <message>
-        <source>Season</source>
-        <translation>Staffel</translation>
-    </message>
-    <message>
-        <source>Season %1</source>
-        <translation>Staffel %1</translation>
-    </message>
-</context>
-<context>
-    <name>SeriesEpisodes</name>
-    <message>
-        <source>Failed to load episodes from server</source>
-        <translation>Fehler beim Laden der Episoden vom Server</translation>
-    </message>
-    <message>
-        <source>Episode %1</source>
-        <translation>Episode %1</translation>
-    </message>
-    <message>
-        <source>Season %1 • Episode %2</source>
-        <translation>Staffel %1 • Episode %2</translation>
-    </message>
-</context>
-<context>
-    <name>SeriesInfoCard</name>
-    <message>
-        <source>Plot</source>
-        <translation>Handlung</translation>
-    </message>
-    <message>
-        <source>Cast</source>
-        <translation>Besetzung</translation>
-    </message>
-</context>
-<context>
-    <name>SortSheet</name>
-    <message>
-        <source>Channels Sort Order</source>
-        <translation>Sortierreihenfolge der Kanäle</translation>
-    </message>
-</context>
-<context>
-    <name>LivePreviewPane</name>
-    <message>
-        <source>Select a channel to preview it here</source>
-        <translation>Wählen Sie einen Sender zur Vorschau aus</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>Favoriten</translation>
-    </message>
-    <message>
-        <source>Fullscreen</source>
-        <translation>Vollbild</translation>
-    </message>
-</context>
-<context>
-    <name>DiagnosticsPanel</name>
-    <message>
-        <source>Playback Diagnostics</source>
-        <translation>Wiedergabe-Diagnose</translation>
-    </message>
-</context>
-<context>
-    <name>DiagnosticsState</name>
-    <message>
-        <source>Resolution</source>
-        <translation>Auflösung</translation>
-    </message>
-    <message>
-        <source>Video Codec</source>
-        <translation>Video-Codec</translation>
-    </message>
-    <message>
-        <source>Audio Codec</source>
-        <translation>Audio-Codec</translation>
-    </message>
-    <message>
-        <source>Video Bitrate</source>
-        <translation>Video-Bitrate</translation>
-    </message>
-    <message>
-        <source>Audio Bitrate</source>
-        <translation>Audio-Bitrate</translation>
-    </message>
-    <message>
-        <source>Decoder</source>
-        <translation>Decoder</translation>
-    </message>
-    <message>
-        <source>Dropped Frames</source>
-        <translation>Verworfene Bilder</translation>
-    </message>
-    <message>
-        <source>Buffer</source>
-        <translation>Puffer</translation>
-    </message>
-    <message>
-        <source>Player Engine</source>
-        <translation>Player-Engine</translation>
-    </message>
-    <message>
-        <source>Protocol</source>
-        <translation>Protokoll</translation>
-    </message>
-    <message>
-        <source>Last Error Code</source>
-        <translation>Letzter Fehlercode</translation>
-    </message>
-</context>
-<context>
-    <name>PlayerTopBar</name>
-    <message>
-        <source>Program Guide</source>
-        <translation>Programmführer</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>Tonspur</translation>
-    </message>
-    <message>
-        <source>Subtitles</source>
-        <translation>Untertitel</translation>
-    </message>
-    <message>
-        <source>Playback Diagnostics</source>
-        <translation>Wiedergabe-Diagnose</translation>
-    </message>
-</context>
-<context>
-    <name>ProgrammeGuidePanel</name>
-    <message>
-        <source>Program Guide</source>
-        <translation>Programmführer</translation>
-    </message>
-    <message>
-        <source>Estimated schedule — not provided by the stream source.</source>
-        <translation>Geschätzter Zeitplan — nicht vom Streaming-Anbieter bereitgestellt.</translation>
-    </message>
-    <message>
-        <source>Now Playing</source>
-        <translation>Jetzt läuft</translation>
-    </message>
-    <message>
-        <source>Up Next</source>
-        <translation>Als nächstes</translation>
-    </message>
-    <message>
-        <source>No program info available</source>
-        <translation>Keine Programminformationen verfügbar</translation>
-    </message>
-</context>
-<context>
-    <name>TrackState</name>
-    <message>
-        <source>Track %1</source>
-        <translation>Track %1</translation>
-    </message>
-    <message>
-        <source>Turn off subtitles</source>
-        <translation>Untertitel ausschalten</translation>
-    </message>
-    <message>
-        <source>Subtitle %1</source>
-        <translation>Subtitle %1</translation>
-    </message>
-    <message>
-        <source>Audio Track</source>
-        <translation>Tonspur</translation>
-    </message>
-    <message>
-        <source>Subtitles</source>
-        <translation>Untertitel</translation>
-    </message>
-    <message>
-        <source>No multiple audio tracks found in this stream</source>
-        <translation>Keine mehreren Tonspuren in diesem Stream gefunden</translation>
     </message>
 </context>
 </TS>
