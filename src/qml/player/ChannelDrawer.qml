@@ -136,7 +136,9 @@ Item {
                 visible: root.drawer.searchActive
                 placeholderText: qsTr("Search channels...")
                 text: root.drawer.searchText
-                rightPadding: clearButton.width + 4
+                // The clear icon sits at the end side; padding does not mirror by itself.
+                leftPadding: LocaleController.rightToLeft ? clearButton.width + 4 : 8
+                rightPadding: LocaleController.rightToLeft ? 8 : clearButton.width + 4
                 onTextEdited: root.drawer.searchText = searchField.text
                 onAccepted: root.releaseSearchFocus()
 
