@@ -45,14 +45,15 @@ Item {
         target: root.drawer
 
         function onScrollRequested(jump: bool) {
+            // Qt 6.4's qmllint takes Qt.callLater for a property.
             if (jump)
-                Qt.callLater(root.scrollToSelection, true)
+                Qt.callLater(root.scrollToSelection, true) // qmllint disable type
             else
                 root.scrollToSelection(false)
         }
 
         function onSearchFocusRequested() {
-            Qt.callLater(searchField.forceActiveFocus)
+            Qt.callLater(searchField.forceActiveFocus) // qmllint disable type
         }
     }
 

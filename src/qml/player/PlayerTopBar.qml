@@ -165,7 +165,9 @@ Rectangle {
         readonly property bool walkFocused: toolButton.player.headerFocus.focusedButton === toolButton.button
 
         Layout.alignment: Qt.AlignVCenter
-        visible: toolButton.player.headerFocus.buttons.indexOf(toolButton.button) >= 0
+        // Reading the list makes the binding follow it; it always holds the fit button.
+        visible: toolButton.player.headerFocus.buttons.length > 0
+                 && toolButton.player.headerFocus.offers(toolButton.button)
         focusPolicy: Qt.NoFocus
         ToolTip.visible: hovered || walkFocused
         ToolTip.text: toolButton.tooltip
