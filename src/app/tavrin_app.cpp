@@ -1,5 +1,7 @@
 #include "app/tavrin_app.h"
 
+#include "app/window_fit.h"
+
 #include <QQmlEngine>
 
 TavrinApp *TavrinApp::instance()
@@ -20,4 +22,9 @@ void TavrinApp::setEntryScreen(EntryScreen screen)
         return;
     m_entryScreen = screen;
     emit entryScreenChanged();
+}
+
+void TavrinApp::fitToScreen(QWindow *window) const
+{
+    WindowFit::apply(window);
 }

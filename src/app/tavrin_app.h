@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QWindow>
 #include <QtQml/qqmlregistration.h>
 
 class QQmlEngine;
@@ -29,6 +30,8 @@ public:
 
     EntryScreen entryScreen() const { return m_entryScreen; }
     void setEntryScreen(EntryScreen screen);
+    // Called once by the main window as it is created: its first size fits the screen.
+    Q_INVOKABLE void fitToScreen(QWindow *window) const;
 
 signals:
     void entryScreenChanged();

@@ -211,6 +211,12 @@ void PreferenceStore::logError(const char *operation) const
                               << "error:" << sqlite3_errmsg(m_db);
 }
 
+void PreferenceStore::failWrite(const char *operation)
+{
+    logError(operation);
+    ++m_failedWrites;
+}
+
 bool PreferenceStore::exec(const char *sql) const
 {
     if (sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK)
@@ -275,7 +281,7 @@ bool PreferenceStore::write(const QString &key, const QVariant &value)
     Statement upsert(m_db, "INSERT INTO preferences(key, type, value) VALUES(?1, ?2, ?3)"
                            " ON CONFLICT(key) DO UPDATE SET type = ?2, value = ?3");
     if (!upsert.valid()) {
-        logError("write");
+        failWrite("write");
         return false;
     }
     upsert.bindText(1, key);
@@ -296,7 +302,7 @@ bool PreferenceStore::write(const QString &key, const QVariant &value)
     }
     if (upsert.step() == SQLITE_DONE)
         return true;
-    logError("write");
+    failWrite("write");
     return false;
 }
 
@@ -324,26 +330,30 @@ bool PreferenceStore::remove(const QString &key)
 {
     Statement del(m_db, "DELETE FROM preferences WHERE key = ?1");
     if (!del.valid()) {
-        logError("remove");
+        failWrite("remove");
         return false;
     }
     del.bindText(1, key);
     if (del.step() == SQLITE_DONE)
         return true;
-    logError("remove");
+    failWrite("remove");
     return false;
 }
 
 bool PreferenceStore::update(const QString &key,
                              const std::function<QVariant(const QVariant &)> &change)
 {
-    if (!exec("BEGIN IMMEDIATE"))
+    if (!exec("BEGIN IMMEDIATE")) {
+        ++m_failedWrites;
         return false;
+    }
     const QVariant next = change(readAny(key));
     const bool written = next.isValid() ? write(key, next) : remove(key);
     if (written && exec("COMMIT"))
         return true;
     exec("ROLLBACK");
+    if (written)
+        ++m_failedWrites;
     return false;
 }
 

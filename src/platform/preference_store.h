@@ -55,6 +55,9 @@ public:
     // Every key, for tests and the watch-history sheet.
     QStringList keys() const;
 
+    // How many writes this store refused since it was opened (full disk, read-only, busy).
+    quint64 failedWrites() const { return m_failedWrites; }
+
 private:
     struct OpenAttempt
     {
@@ -70,7 +73,9 @@ private:
     bool write(const QString &key, const QVariant &value);
     bool exec(const char *sql) const;
     void logError(const char *operation) const;
+    void failWrite(const char *operation);
 
     sqlite3 *m_db;
     QString m_path;
+    quint64 m_failedWrites = 0;
 };

@@ -20,6 +20,8 @@ ApplicationWindow {
     Material.background: Theme.background
     Material.foreground: "white"
 
+    Component.onCompleted: TavrinApp.fitToScreen(window)
+
     // The window stays empty until start-up has chosen the first screen.
     Loader {
         anchors.fill: parent

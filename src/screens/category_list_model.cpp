@@ -41,8 +41,9 @@ QVariant CategoryListModel::data(const QModelIndex &index, int role) const
     const Folder &folder = m_folders.at(row - m_pinned.size());
     switch (role) {
     case KeyRole:
-    case LabelRole:
         return folder.name;
+    case LabelRole:
+        return TabIndex::categoryLabel(folder.name);
     case IconRole:
         return QStringLiteral("folder");
     case ColorRole:

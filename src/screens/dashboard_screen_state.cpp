@@ -13,6 +13,7 @@
 #include <QLocale>
 #include <QPointer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -51,11 +52,29 @@ QString nameOf(const PlaylistRecord &playlist)
     return playlist.value(QLatin1String("name")).toString();
 }
 
+QString tileTitle(const QString &kind)
+{
+    if (kind == QLatin1String("live"))
+        return DashboardScreenState::tr("Live TV");
+    if (kind == QLatin1String("movie"))
+        return DashboardScreenState::tr("Movies");
+    return DashboardScreenState::tr("Series");
+}
+
+QString tileUnit(const QString &kind)
+{
+    if (kind == QLatin1String("live"))
+        return DashboardScreenState::tr("Channels", "tile count");
+    if (kind == QLatin1String("movie"))
+        return DashboardScreenState::tr("Movies", "tile count");
+    return DashboardScreenState::tr("Series", "tile count");
+}
+
 } // namespace
 
 DashboardScreenState::DashboardScreenState(QObject *parent) : QObject(parent)
 {
-    LocaleController::onTextsRetranslated(this, [this] { emit activePlaylistChanged(); });
+    LocaleController::onTextsRetranslated(this, [this] { retranslate(); });
     runFullLoad();
     loadContentFilter();
     checkAnnouncement();
@@ -90,12 +109,33 @@ QVariantList DashboardScreenState::tiles() const
         const TileStyle &style = kTileStyles[i];
         if (!kinds.contains(QLatin1String(style.kind)))
             continue;
-        result << QVariantMap{{QStringLiteral("kind"), QString::fromLatin1(style.kind)},
-                              {QStringLiteral("icon"), QString::fromLatin1(style.icon)},
-                              {QStringLiteral("color"), QString::fromLatin1(style.color)},
-                              {QStringLiteral("count"), counts[i]}};
+        const QString kind = QString::fromLatin1(style.kind);
+        result << QVariantMap{
+            {QStringLiteral("kind"), kind},
+            {QStringLiteral("icon"), QString::fromLatin1(style.icon)},
+            {QStringLiteral("color"), QString::fromLatin1(style.color)},
+            {QStringLiteral("count"), counts[i]},
+            {QStringLiteral("title"), tileTitle(kind)},
+            {QStringLiteral("countLine"), QString::number(counts[i]) + u' ' + tileUnit(kind)}};
     }
     return result;
+}
+
+QString DashboardScreenState::playlistBarLabel() const
+{
+    if (m_playlists.isEmpty())
+        return tr("No playlists found. Add one from Manage Playlists.");
+    return m_activePlaylistName.value_or(tr("Active Playlist"));
+}
+
+int DashboardScreenState::activePlaylistRow() const
+{
+    if (!m_activePlaylistId)
+        return -1;
+    for (qsizetype row = 0; row < m_playlists.size(); ++row)
+        if (idOf(m_playlists.at(row)) == *m_activePlaylistId)
+            return int(row);
+    return -1;
 }
 
 QString DashboardScreenState::bannerKind() const
@@ -104,6 +144,16 @@ QString DashboardScreenState::bannerKind() const
     if (type == QLatin1String("update") || type == QLatin1String("alert"))
         return type;
     return QStringLiteral("announcement");
+}
+
+QString DashboardScreenState::bannerTitle() const
+{
+    return m_announcement.value(QLatin1String("title")).toString();
+}
+
+QString DashboardScreenState::bannerContent() const
+{
+    return m_announcement.value(QLatin1String("content")).toString();
 }
 
 void DashboardScreenState::setViewSize(const QSizeF &size)
@@ -200,6 +250,7 @@ void DashboardScreenState::openFavorites()
 
 void DashboardScreenState::openManagement()
 {
+    m_managementOpen = true;
     emit screenRequested(QStringLiteral("PlaylistsManagementScreen"), {});
 }
 
@@ -211,6 +262,27 @@ void DashboardScreenState::openSettings()
 void DashboardScreenState::managementClosed()
 {
     refreshPlaylists();
+}
+
+void DashboardScreenState::pageShown()
+{
+    if (std::exchange(m_managementOpen, false))
+        managementClosed();
+    // A star set in the browser or the player a moment ago must show on the favourites page.
+    reloadFavorites();
+}
+
+void DashboardScreenState::reloadFavorites()
+{
+    if (m_activePlaylistId)
+        m_favorites = FavoritesService::getFavorites(*m_activePlaylistId);
+}
+
+void DashboardScreenState::retranslate()
+{
+    emit activePlaylistChanged();
+    emit playlistShortcutChanged();
+    emit tilesChanged();
 }
 
 void DashboardScreenState::closeBanner()
@@ -261,6 +333,7 @@ void DashboardScreenState::setPlaylists(PlaylistList playlists)
 {
     m_playlists = std::move(playlists);
     emit playlistsChanged();
+    emit playlistShortcutChanged();
 }
 
 void DashboardScreenState::setActivePlaylist(std::optional<qint64> id, std::optional<QString> name)
@@ -268,6 +341,7 @@ void DashboardScreenState::setActivePlaylist(std::optional<qint64> id, std::opti
     m_activePlaylistId = id;
     m_activePlaylistName = std::move(name);
     emit activePlaylistChanged();
+    emit playlistShortcutChanged();
 }
 
 void DashboardScreenState::activateFirstPlaylist()

@@ -27,6 +27,8 @@ class DashboardScreenState : public QObject
     Q_PROPERTY(bool hasActivePlaylist READ hasActivePlaylist NOTIFY activePlaylistChanged)
     Q_PROPERTY(qint64 activePlaylistId READ activePlaylistId NOTIFY activePlaylistChanged)
     Q_PROPERTY(QString activePlaylistName READ activePlaylistName NOTIFY activePlaylistChanged)
+    Q_PROPERTY(QString playlistBarLabel READ playlistBarLabel NOTIFY playlistShortcutChanged)
+    Q_PROPERTY(int activePlaylistRow READ activePlaylistRow NOTIFY playlistShortcutChanged)
     Q_PROPERTY(int liveCount READ liveCount NOTIFY countsChanged)
     Q_PROPERTY(int movieCount READ movieCount NOTIFY countsChanged)
     Q_PROPERTY(int seriesCount READ seriesCount NOTIFY countsChanged)
@@ -34,6 +36,8 @@ class DashboardScreenState : public QObject
     Q_PROPERTY(QVariantList tiles READ tiles NOTIFY tilesChanged)
     Q_PROPERTY(QVariantMap announcement READ announcement NOTIFY bannerChanged)
     Q_PROPERTY(QString bannerKind READ bannerKind NOTIFY bannerChanged)
+    Q_PROPERTY(QString bannerTitle READ bannerTitle NOTIFY bannerChanged)
+    Q_PROPERTY(QString bannerContent READ bannerContent NOTIFY bannerChanged)
     Q_PROPERTY(bool bannerVisible READ bannerVisible NOTIFY bannerChanged)
     Q_PROPERTY(QSizeF viewSize READ viewSize WRITE setViewSize NOTIFY layoutChanged)
     Q_PROPERTY(qreal tileAreaWidth READ tileAreaWidth WRITE setTileAreaWidth NOTIFY layoutChanged)
@@ -60,6 +64,9 @@ public:
     bool hasActivePlaylist() const { return m_activePlaylistId.has_value(); }
     qint64 activePlaylistId() const { return m_activePlaylistId.value_or(-1); }
     QString activePlaylistName() const { return m_activePlaylistName.value_or(QString()); }
+    QString playlistBarLabel() const;
+    // The active playlist's row in `playlists`, or -1.
+    int activePlaylistRow() const;
     int liveCount() const { return m_liveCount; }
     int movieCount() const { return m_movieCount; }
     int seriesCount() const { return m_seriesCount; }
@@ -67,6 +74,8 @@ public:
     QVariantList tiles() const;
     QVariantMap announcement() const { return m_announcement.toVariantMap(); }
     QString bannerKind() const;
+    QString bannerTitle() const;
+    QString bannerContent() const;
     bool bannerVisible() const { return m_bannerVisible; }
     QSizeF viewSize() const { return m_viewSize; }
     void setViewSize(const QSizeF &size);
@@ -93,6 +102,8 @@ public:
     Q_INVOKABLE void openSettings();
     // Playlist management was closed: its changes may have removed the active playlist.
     Q_INVOKABLE void managementClosed();
+    // The page is on top again: what a page opened from here changed shows at once.
+    Q_INVOKABLE void pageShown();
     Q_INVOKABLE void closeBanner();
     Q_INVOKABLE void exitApplication();
 
@@ -101,6 +112,7 @@ signals:
     void deviceIdChanged();
     void playlistsChanged();
     void activePlaylistChanged();
+    void playlistShortcutChanged();
     void countsChanged();
     void contentFilterChanged();
     void tilesChanged();
@@ -124,6 +136,8 @@ private:
     void activateFirstPlaylist();
     bool containsPlaylist(qint64 playlistId) const;
     void showChannels(const SharedCatalog &catalog, ChannelList favorites);
+    void reloadFavorites();
+    void retranslate();
     QVariant activePlaylistIdArgument() const;
     QString activePlaylistNameArgument() const;
     static QString interfaceLanguage();
@@ -143,6 +157,8 @@ private:
     QJsonObject m_device;
     AnnouncementRecord m_announcement;
     bool m_bannerVisible = false;
+    // Set while playlist management is open; its closing refreshes the playlists.
+    bool m_managementOpen = false;
     QSizeF m_viewSize;
     qreal m_tileAreaWidth = 0;
     // Only the latest playlist details load may show its result: a slower load for a

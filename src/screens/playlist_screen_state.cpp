@@ -1,6 +1,7 @@
 #include "screens/playlist_screen_state.h"
 
 #include "core/localization/locale_controller.h"
+#include "platform/store_write_check.h"
 #include "screens/browser_panels.h"
 #include "screens/entry_text.h"
 #include "screens/entry_values.h"
@@ -238,7 +239,7 @@ QString PlaylistScreenState::categoryDisplayName(const QString &category) const
         return m_activeTab == kLive ? tr("Recently Viewed") : tr("Continue Watching");
     if (category == QLatin1String(kFavorites))
         return tr("Favorites");
-    return category;
+    return TabIndex::categoryLabel(category);
 }
 
 QList<PinnedCategorySpec> PlaylistScreenState::pinnedCategorySpecs() const
@@ -313,7 +314,8 @@ bool PlaylistScreenState::favoritesShown() const
 
 void PlaylistScreenState::toggleFavorite(const ChannelEntry &entry)
 {
-    FavoritesService::toggleFavorite(playlistIdNumber(), entry);
+    if (!FavoritesService::toggleFavorite(playlistIdNumber(), entry))
+        emit messageRequested(StoreWriteCheck::failureMessage());
     loadFavoritesData();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/localization/locale_controller.h"
 #include "platform/app_info.h"
+#include "platform/store_write_check.h"
 #include "services/background_notification_service.h"
 #include "services/content_prefs_service.h"
 #include "services/parental_pin.h"
@@ -154,81 +155,111 @@ void SettingsScreenState::loadAppVersion()
 
 void SettingsScreenState::chooseLanguage(const QString &languageCode)
 {
+    const StoreWriteCheck check;
     m_selectedLanguage = languageCode;
     emit settingsChanged();
     if (LocaleController *locale = LocaleController::global())
         locale->setLocale(languageCode);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseContentFilter(const QString &filter)
 {
+    const StoreWriteCheck check;
     m_contentFilter = filter;
     emit settingsChanged();
     ContentPrefsService::setContentFilter(filter);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseSortOrder(const QString &order)
 {
+    const StoreWriteCheck check;
     m_sortOrder = order;
     emit settingsChanged();
     ContentPrefsService::setSortOrder(order);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseContinueWatching(bool enabled)
 {
+    const StoreWriteCheck check;
     m_continueWatching = enabled;
     emit settingsChanged();
     ContentPrefsService::setContinueWatchingEnabled(enabled);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseBackgroundNotifications(bool enabled)
 {
+    const StoreWriteCheck check;
     m_backgroundNotifications = enabled;
     emit settingsChanged();
     // The switch is stored at once; the timer follows when the desktop's scheduler answers.
     QCoro::connect(BackgroundNotificationService::setEnabled(enabled), this, [] {});
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseDecodingMode(const QString &mode)
 {
+    const StoreWriteCheck check;
     m_decodingMode = PlayerSettingsService::decodingModeFromName(mode);
     emit settingsChanged();
     PlayerSettingsService::setDecodingMode(m_decodingMode);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseStreamMode(const QString &mode)
 {
+    const StoreWriteCheck check;
     m_streamMode = PlayerSettingsService::streamModeFromName(mode);
     emit settingsChanged();
     PlayerSettingsService::setStreamMode(m_streamMode);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseSubtitlesEnabled(bool enabled)
 {
+    const StoreWriteCheck check;
     m_subtitles.enabled = enabled;
     emit settingsChanged();
     PlayerSettingsService::setSubtitlesEnabled(enabled);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseSubtitleSize(double size)
 {
+    const StoreWriteCheck check;
     m_subtitles.size = size;
     emit settingsChanged();
     PlayerSettingsService::setSubtitleSize(size);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseSubtitleColor(const QString &argb)
 {
+    const StoreWriteCheck check;
     m_subtitles.textColor = colorFromArgbText(argb, m_subtitles.textColor);
     emit settingsChanged();
     PlayerSettingsService::setSubtitleColor(m_subtitles.textColor);
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::chooseSubtitleBackground(const QString &argb)
 {
+    const StoreWriteCheck check;
     m_subtitles.backgroundColor = colorFromArgbText(argb, m_subtitles.backgroundColor);
     emit settingsChanged();
     PlayerSettingsService::setSubtitleBgColor(m_subtitles.backgroundColor);
+    reportIfNotStored(check);
+}
+
+void SettingsScreenState::reportIfNotStored(const StoreWriteCheck &check)
+{
+    if (!check.failed())
+        return;
+    loadSettings();
+    emit messageRequested(StoreWriteCheck::failureMessage());
 }
 
 void SettingsScreenState::askForPin(PinStep step)
@@ -256,9 +287,14 @@ void SettingsScreenState::applyNewPin(const QString &entry, bool announce)
 {
     if (!ParentalPin::isAcceptable(entry))
         return;
+    const StoreWriteCheck check;
     m_pinRecord = ParentalPin::savePin(true, entry);
     m_parentalEnabled = true;
     emit settingsChanged();
+    if (check.failed()) {
+        reportIfNotStored(check);
+        return;
+    }
     if (announce)
         emit messageRequested(tr("PIN code changed successfully"));
 }
@@ -287,15 +323,22 @@ void SettingsScreenState::submitPin(const QString &entry)
         askForPin(PinStep::NewPinToChange);
         return;
     }
+    const StoreWriteCheck check;
     m_pinRecord = ParentalPin::savePin(false, QString());
     m_parentalEnabled = false;
     emit settingsChanged();
+    reportIfNotStored(check);
 }
 
 void SettingsScreenState::clearHistory(const QString &kind)
 {
     const bool everything = kind != QLatin1String("movie") && kind != QLatin1String("series");
+    const StoreWriteCheck check;
     WatchProgressService::clearAll(everything ? std::nullopt : std::optional<QString>(kind));
+    if (check.failed()) {
+        emit messageRequested(StoreWriteCheck::failureMessage());
+        return;
+    }
     if (kind == QLatin1String("movie"))
         emit messageRequested(tr("Movies history cleared"));
     else if (kind == QLatin1String("series"))

@@ -6,6 +6,8 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+class StoreWriteCheck;
+
 // The settings screen: every stored preference the user can change, the parental lock's PIN
 // flows, clearing the watch history, the version text and the exit. Each choice is stored at
 // once; there is no separate save step.
@@ -111,6 +113,9 @@ signals:
     void messageRequested(const QString &text);
 
 private:
+    // After the writes of one choice: when the store refused them, the screen shows what is
+    // really stored and says that the change was not kept.
+    void reportIfNotStored(const StoreWriteCheck &check);
     void askForPin(PinStep step);
     void applyNewPin(const QString &entry, bool announce);
 

@@ -2,12 +2,12 @@
 
 #include "screens/series_grouping.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <numeric>
 
 namespace {
 
-const QString kGeneral = QStringLiteral("General");
 // Separates the names in the search text; a match across it is rejected by position.
 constexpr QChar kNameSeparator = u'\n';
 
@@ -42,7 +42,15 @@ SortView sortViewOf(const QString &sortOrder)
 QString TabIndex::categoryOf(const ChannelCatalog &catalog, qsizetype position)
 {
     const QString category = catalog.text(position, ChannelCatalog::Field::Category);
-    return category.isEmpty() ? kGeneral : category;
+    return category.isEmpty() ? QString::fromLatin1(kUncategorized) : category;
+}
+
+QString TabIndex::categoryLabel(const QString &category)
+{
+    if (category == QLatin1String(kUncategorized))
+        return QCoreApplication::translate("TabIndex", "General",
+                                           "folder of entries without a category");
+    return category;
 }
 
 TabIndex::TabIndex() : m_source(ChannelCatalog::empty()) {}

@@ -45,8 +45,14 @@ public:
         QList<int> counts;
     };
 
-    // The category an entry is listed under: its "category", or "General" when it has none.
+    // The key of the folder of entries without a category: a real category named "General"
+    // stays a folder of its own.
+    static constexpr auto kUncategorized = "__GENERAL__";
+
+    // The category an entry is listed under: its "category", or kUncategorized when it has none.
     static QString categoryOf(const ChannelCatalog &catalog, qsizetype position);
+    // What a category's folder is called: its name, or "General" in the interface language.
+    static QString categoryLabel(const QString &category);
 
     TabIndex();
     // `members` are the positions of the tab's entries in `source`, in the source's order.

@@ -3,13 +3,16 @@
 #include "screens/dashboard_screen_state.h"
 #include "services/announcement_impressions.h"
 #include "services/content_prefs_service.h"
+#include "services/favorites_service.h"
 #include "support/fake_service.h"
 #include "support/fixtures.h"
 #include "support/test_profile.h"
 #include "support/visual_tree.h"
 
 #include <QCoreApplication>
+#include <QJsonObject>
 #include <QQmlEngine>
+#include <QQmlExpression>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickView>
@@ -59,6 +62,14 @@ private slots:
     void announcementImpressions();
     void scale_data();
     void scale();
+    void remoteWalk_data();
+    void remoteWalk();
+    void pickerByRemote();
+    void shortcutLabelWraps_data();
+    void shortcutLabelWraps();
+    void exitDialogDimsThePage();
+    void returningFromAPage_data();
+    void returningFromAPage();
     void screenshots_data();
     void screenshots();
 
@@ -68,10 +79,14 @@ private:
     QQuickItem *find(const QString &name) const;
     void click(QQuickItem *item);
     DashboardScreenState *state() const;
+    QString focusedName() const;
+    QObject *navigator() const;
+    void installLanguage(const QString &language);
 
     std::unique_ptr<TestProfile> m_profile;
     std::unique_ptr<FakeService> m_service;
     std::unique_ptr<QQuickView> m_view;
+    std::unique_ptr<AppLocalizations> m_localizations;
 };
 
 void TestDashboardScreen::initTestCase()
@@ -95,6 +110,9 @@ void TestDashboardScreen::init()
 void TestDashboardScreen::cleanup()
 {
     m_view.reset();
+    if (m_localizations && m_localizations->translator())
+        QCoreApplication::removeTranslator(m_localizations->translator());
+    m_localizations.reset();
     m_service.reset();
     m_profile.reset();
 }
@@ -120,6 +138,26 @@ DashboardScreenState *TestDashboardScreen::state() const
     return page ? qobject_cast<DashboardScreenState *>(
                       page->property("screenState").value<QObject *>())
                 : nullptr;
+}
+
+QString TestDashboardScreen::focusedName() const
+{
+    for (QQuickItem *item = m_view->activeFocusItem(); item; item = item->parentItem())
+        if (!item->objectName().isEmpty())
+            return item->objectName();
+    return {};
+}
+
+QObject *TestDashboardScreen::navigator() const
+{
+    return m_view->rootObject()->property("navigator").value<QObject *>();
+}
+
+void TestDashboardScreen::installLanguage(const QString &language)
+{
+    m_localizations = AppLocalizations::lookupAppLocalizations(language);
+    if (m_localizations->translator())
+        QCoreApplication::installTranslator(m_localizations->translator());
 }
 
 void TestDashboardScreen::waitLoaded()
@@ -372,41 +410,243 @@ void TestDashboardScreen::scale()
     QVERIFY(state()->tileWidth() * 3 + 24 <= find("tileArea")->width() + 0.5);
 }
 
+void TestDashboardScreen::remoteWalk_data()
+{
+    // Each step: a key, then the control that must have the focus and show it.
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::addColumn<bool>("portrait");
+    QTest::addColumn<QStringList>("steps");
+    const QStringList walk{"Forward>tile_movie",  "Down>playlistBar", "Down>favoritesBar",
+                           "Down>managementBar",  "Down>settingsBar", "Up>managementBar",
+                           "Up>favoritesBar",     "Up>playlistBar",   "Up>tile_movie",
+                           "Forward>tile_series", "Up>refreshButton", "Forward>exitButton",
+                           "Back>refreshButton",  "Down>tile_series"};
+    QTest::newRow("left to right, landscape") << false << false << walk;
+    QTest::newRow("right to left, landscape") << true << false << walk;
+    QTest::newRow("left to right, portrait") << false << true << walk;
+    QTest::newRow("banner close button below the bars")
+        << false << false
+        << QStringList{"Down>playlistBar", "Down>favoritesBar",      "Down>managementBar",
+                       "Down>settingsBar", "Down>bannerCloseButton", "Up>settingsBar"};
+}
+
+void TestDashboardScreen::remoteWalk()
+{
+    QFETCH(bool, rightToLeft);
+    QFETCH(bool, portrait);
+    QFETCH(QStringList, steps);
+    m_service->on("GET", kAnnouncement,
+                  FakeService::json(200, R"({"success":true,"data":{"id":70,"title":"Hello"}})"));
+    open(portrait ? QSize(420, 860) : QSize(1280, 720), rightToLeft);
+    waitLoaded();
+    QTRY_VERIFY(find("banner")->isVisible());
+    QTRY_COMPARE(focusedName(), QString("tile_live"));
+    const Qt::Key forward = rightToLeft ? Qt::Key_Left : Qt::Key_Right;
+    const Qt::Key back = rightToLeft ? Qt::Key_Right : Qt::Key_Left;
+    const QHash<QString, Qt::Key> keys{
+        {"Up", Qt::Key_Up}, {"Down", Qt::Key_Down}, {"Forward", forward}, {"Back", back}};
+    for (const QString &step : steps) {
+        const QString key = step.section('>', 0, 0);
+        const QString expected = step.section('>', 1);
+        QTest::keyClick(m_view.get(), keys.value(key));
+        QTRY_COMPARE_WITH_TIMEOUT(focusedName(), expected, 2000);
+        // The focus is seen, not only held.
+        QVERIFY2(m_view->activeFocusItem()->property("visualFocus").toBool(), qPrintable(step));
+    }
+    QCOMPARE(navigator()->property("depth").toInt(), 1);
+}
+
+void TestDashboardScreen::pickerByRemote()
+{
+    open();
+    waitLoaded();
+    QTRY_COMPARE(focusedName(), QString("tile_live"));
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QTRY_COMPARE(focusedName(), QString("playlistBar"));
+
+    // Enter opens the picker, which takes the focus on the active playlist's row.
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QObject *picker = m_view->rootObject()->findChild<QObject *>("playlistPicker");
+    QTRY_VERIFY(picker->property("opened").toBool());
+    QTRY_COMPARE(focusedName(), QString("playlistChoice_7"));
+    QQuickItem *list = find("playlistPickerList");
+    QCOMPARE(list->property("currentIndex").toInt(), 0);
+
+    // Down twice and Enter chooses the third playlist; the focus returns to the bar.
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QCOMPARE(list->property("currentIndex").toInt(), 2);
+    QVERIFY(list->property("currentItem").value<QQuickItem *>()->property("focused").toBool());
+    QTest::keyClick(m_view.get(), Qt::Key_Enter);
+    QTRY_VERIFY(!picker->property("visible").toBool());
+    QCOMPARE(state()->activePlaylistId(), 9);
+    QTRY_COMPARE(focusedName(), QString("playlistBar"));
+    waitLoaded();
+    QCOMPARE(find("playlistBar")->property("text").toString(), QString("Third"));
+
+    // Opening it again starts on the new active row.
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTRY_VERIFY(picker->property("opened").toBool());
+    QTRY_COMPARE(list->property("currentIndex").toInt(), 2);
+}
+
+void TestDashboardScreen::shortcutLabelWraps_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<int>("lines");
+    QTest::newRow("en, narrow column") << "en" << QSize(1280, 720) << "Manage Playlists" << 1;
+    QTest::newRow("de, narrow column")
+        << "de" << QSize(1280, 720) << "Wiedergabelisten verwalten" << 2;
+    QTest::newRow("de, full width") << "de" << QSize(420, 860) << "Wiedergabelisten verwalten" << 1;
+}
+
+void TestDashboardScreen::shortcutLabelWraps()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, size);
+    QFETCH(QString, label);
+    QFETCH(int, lines);
+    installLanguage(language);
+    open(size);
+    waitLoaded();
+    QQuickItem *bar = find("managementBar");
+    QQuickItem *text = VisualTree::findNamed(bar, "barLabel");
+    QCOMPARE(text->property("text").toString(), label);
+    QTRY_COMPARE(text->property("lineCount").toInt(), lines);
+    QVERIFY(!text->property("truncated").toBool());
+    // The bar grows with its label instead of clipping the second line.
+    QVERIFY(text->mapToItem(bar, QPointF(0, text->height())).y() <= bar->height());
+}
+
+void TestDashboardScreen::exitDialogDimsThePage()
+{
+    open();
+    waitLoaded();
+    QQuickItem *tile = find("tile_live");
+    const QPoint probe =
+        tile->mapToScene(QPointF(tile->width() / 2, tile->height() * 0.9)).toPoint();
+    const QColor before = m_view->grabWindow().pixelColor(probe);
+
+    click(find("exitButton"));
+    QObject *dialog = m_view->rootObject()->findChild<QObject *>("exitDialog");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QTRY_COMPARE(focusedName(), QString("exitCancelButton"));
+    const QColor after = m_view->grabWindow().pixelColor(probe);
+    QVERIFY2(after.lightnessF() < before.lightnessF() * 0.7,
+             qPrintable(before.name() + " became " + after.name()));
+
+    // Cancel by remote: nothing closes, the focus returns to the Exit button.
+    QSignalSpy quitting(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
+    QTest::keyClick(m_view.get(), Qt::Key_Return);
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QTRY_COMPARE(focusedName(), QString("exitButton"));
+    QCOMPARE(quitting.size(), 0);
+}
+
+void TestDashboardScreen::returningFromAPage_data()
+{
+    QTest::addColumn<QString>("bar");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<bool>("refreshesPlaylists");
+    QTest::newRow("favourites") << "favoritesBar"
+                                << "FavoritesScreen" << false;
+    QTest::newRow("settings") << "settingsBar"
+                              << "SettingsScreen" << false;
+    QTest::newRow("playlist management") << "managementBar"
+                                         << "PlaylistsManagementScreen" << true;
+}
+
+// A star set in a page opened from here (the browser, the player) shows on the favourites
+// page as soon as the dashboard is back on top.
+void TestDashboardScreen::returningFromAPage()
+{
+    QFETCH(QString, bar);
+    QFETCH(QString, page);
+    QFETCH(bool, refreshesPlaylists);
+    open();
+    waitLoaded();
+    QVERIFY(state()->favorites().isEmpty());
+    const qsizetype configCalls = m_service->requestsTo(kConfig).size();
+
+    click(find(bar));
+    QTRY_COMPARE(navigator()->property("depth").toInt(), 2);
+    QVERIFY(QString::fromLatin1(
+                navigator()->property("currentItem").value<QObject *>()->metaObject()->className())
+                .startsWith(page));
+    QTRY_VERIFY(!navigator()->property("busy").toBool());
+    QVERIFY(FavoritesService::toggleFavorite(
+        7, QJsonObject{{"name", "One"}, {"url", "http://s/1"}, {"contentType", "live"}}));
+    QQmlExpression(m_view->rootContext(), navigator(), "pop()").evaluate();
+    QTRY_COMPARE(navigator()->property("depth").toInt(), 1);
+
+    QTRY_COMPARE(state()->favorites().size(), 1);
+    QSignalSpy opened(state(), &DashboardScreenState::screenRequested);
+    state()->openFavorites();
+    QCOMPARE(opened.size(), 1);
+    const ChannelList handed = opened.at(0).at(1).toMap().value("favorites").value<ChannelList>();
+    QCOMPARE(handed.size(), 1);
+    QCOMPARE(handed.at(0).value("name"), QJsonValue("One"));
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(kConfig).size(),
+                              configCalls + (refreshesPlaylists ? 1 : 0), kLoadTimeoutMs);
+}
+
 void TestDashboardScreen::screenshots_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QSize>("size");
-    QTest::newRow("en landscape") << "en" << QSize(1280, 720);
-    QTest::newRow("en portrait") << "en" << QSize(420, 860);
-    QTest::newRow("ar landscape") << "ar" << QSize(1280, 720);
-    QTest::newRow("ar portrait") << "ar" << QSize(420, 860);
+    QTest::addColumn<QString>("scene"); // "page", "focus" (on a bar), "picker" or "exit"
+    for (const QString language : {"en", "ar"}) {
+        const QByteArray prefix = language.toLatin1() + ' ';
+        QTest::newRow(prefix + "landscape") << language << QSize(1280, 720) << "page";
+        QTest::newRow(prefix + "portrait") << language << QSize(420, 860) << "page";
+        QTest::newRow(prefix + "focus") << language << QSize(1280, 720) << "focus";
+        QTest::newRow(prefix + "picker") << language << QSize(1280, 720) << "picker";
+        QTest::newRow(prefix + "exit") << language << QSize(1280, 720) << "exit";
+    }
+    QTest::newRow("de landscape") << "de" << QSize(1280, 720) << "page";
 }
 
 void TestDashboardScreen::screenshots()
 {
     QFETCH(QString, language);
     QFETCH(QSize, size);
+    QFETCH(QString, scene);
     m_service->on(
         "GET", kAnnouncement,
         FakeService::json(
             200,
             R"({"success":true,"data":{"id":90,"type":"alert","title":"Scheduled maintenance","content":"The service will be unavailable on Sunday from 02:00 to 03:00."}})"));
-    std::unique_ptr<AppLocalizations> localizations =
-        AppLocalizations::lookupAppLocalizations(language);
-    if (localizations->translator())
-        QCoreApplication::installTranslator(localizations->translator());
+    installLanguage(language);
     open(size, language == "ar");
     waitLoaded();
     QTRY_VERIFY(find("banner")->isVisible());
     if (language == "ar")
         QCOMPARE(VisualTree::findNamed(find("tile_live"), "countLine")->property("text").toString(),
                  QString("2 قناة"));
-    const QString name =
-        QStringLiteral("dashboard_%1_%2.png")
-            .arg(language, size.width() > size.height() ? "landscape" : "portrait");
+    QTRY_COMPARE(focusedName(), QString("tile_live"));
+    if (scene == "focus") {
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTRY_COMPARE(focusedName(), QString("favoritesBar"));
+    } else if (scene == "picker") {
+        QTest::keyClick(m_view.get(), Qt::Key_Down);
+        QTest::keyClick(m_view.get(), Qt::Key_Return);
+        QTRY_VERIFY(m_view->rootObject()
+                        ->findChild<QObject *>("playlistPicker")
+                        ->property("opened")
+                        .toBool());
+    } else if (scene == "exit") {
+        click(find("exitButton"));
+        QTRY_VERIFY(
+            m_view->rootObject()->findChild<QObject *>("exitDialog")->property("opened").toBool());
+    }
+    const QString shape = size.width() > size.height() ? "landscape" : "portrait";
+    const QString name = scene == "page"
+                             ? QStringLiteral("dashboard_%1_%2.png").arg(language, shape)
+                             : QStringLiteral("dashboard_%1_%2.png").arg(language, scene);
     QVERIFY(m_view->grabWindow().save(QStringLiteral(TAVRIN_ARTIFACTS_DIR "/") + name));
-    if (localizations->translator())
-        QCoreApplication::removeTranslator(localizations->translator());
 }
 
 QTEST_MAIN(TestDashboardScreen)

@@ -48,9 +48,12 @@ class TestPlaylistsManagementScreen : public QObject
 private slots:
     void init();
     void cleanup();
+    void layoutByWidth_data();
+    void layoutByWidth();
     void badges_data();
     void badges();
     void qrCodeDecodesToTheLink();
+    void deleteAsksFirstThenReloads();
     void addPlaylistValidationAndOutcome();
     void screenshots_data();
     void screenshots();
@@ -138,6 +141,35 @@ void TestPlaylistsManagementScreen::type(const QString &text)
         QTest::keyClick(&m_window->view(), c.toLatin1());
 }
 
+void TestPlaylistsManagementScreen::layoutByWidth_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<bool>("twoPanes");
+    QTest::newRow("700: two panes") << 700 << true;
+    QTest::newRow("699: one column") << 699 << false;
+}
+
+void TestPlaylistsManagementScreen::layoutByWidth()
+{
+    QFETCH(int, width);
+    QFETCH(bool, twoPanes);
+    open({width, 700});
+    QTRY_COMPARE(find("twoPaneBody")->isVisible(), twoPanes);
+    QCOMPARE(find("oneColumnBody")->isVisible(), !twoPanes);
+    QQuickItem *body = find(twoPanes ? "twoPaneBody" : "oneColumnBody");
+    QQuickItem *card = body->findChild<QQuickItem *>("accountCard");
+    QQuickItem *rows = body->findChild<QQuickItem *>("playlistRows");
+    QVERIFY(card && rows);
+    const QPointF cardAt = card->mapToScene({0, 0});
+    const QPointF rowsAt = rows->mapToScene({0, 0});
+    if (twoPanes) {
+        QVERIFY(cardAt.x() < rowsAt.x());
+        QCOMPARE(card->width(), 340.0 - 32);
+    } else {
+        QVERIFY(rowsAt.y() < cardAt.y());
+    }
+}
+
 void TestPlaylistsManagementScreen::badges_data()
 {
     QTest::addColumn<int>("index");
@@ -190,6 +222,33 @@ void TestPlaylistsManagementScreen::qrCodeDecodesToTheLink()
     QVERIFY(decoder.waitForFinished(30'000));
     QCOMPARE(decoder.exitCode(), 0);
     QCOMPARE(QString::fromUtf8(decoder.readAllStandardOutput()).trimmed(), kLoginLink);
+}
+
+void TestPlaylistsManagementScreen::deleteAsksFirstThenReloads()
+{
+    open();
+    m_service->on("POST", "/api/v1/playlists/4/delete",
+                  FakeService::json(200, R"({"success":true})"));
+    QQuickItem *rows = find("twoPaneBody")->findChild<QQuickItem *>("playlistRows");
+    const QList<QQuickItem *> deletes = itemsNamed(rows, "deleteButton");
+    QCOMPARE(deletes.size(), 2);
+    QObject *dialog = popup("deleteDialog");
+    QVERIFY(dialog);
+
+    click(deletes.at(1));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    click(dialog->findChild<QQuickItem *>("confirmCancelButton"));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    QCOMPARE(m_service->requestsTo("/api/v1/playlists/4/delete").size(), 0);
+
+    m_service->on("GET", kPlaylists, FakeService::json(200, kOnePlaylist));
+    click(deletes.at(1));
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    click(dialog->findChild<QQuickItem *>("confirmButton"));
+    QTRY_COMPARE_WITH_TIMEOUT(snackbarText(), QString("Playlist deleted successfully"), kWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(state()->playlists().size(), 1, kWaitMs);
+    QCOMPARE(m_service->requestsTo("/api/v1/playlists/4/delete").size(), 1);
+    QCOMPARE(m_service->requestsTo(kPlaylists).size(), 2);
 }
 
 void TestPlaylistsManagementScreen::addPlaylistValidationAndOutcome()

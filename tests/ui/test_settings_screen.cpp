@@ -1,10 +1,13 @@
 #include "app/tavrin_app.h"
 #include "core/localization/locale_controller.h"
 #include "platform/platform_registry.h"
+#include "platform/store_write_check.h"
 #include "screens/settings_screen_state.h"
 #include "services/api_service.h"
+#include "services/content_prefs_service.h"
 #include "services/parental_pin.h"
 #include "support/fake_service.h"
+#include "support/full_disk.h"
 #include "support/qml_test_window.h"
 #include "support/test_profile.h"
 
@@ -56,6 +59,13 @@ private slots:
     void choiceKeepsSheetOpenAndStores();
     void languageRedrawsOpenPagesAtOnce();
     void pinDialogChangesThePin();
+    void parentalSwitchByPointer_data();
+    void parentalSwitchByPointer();
+    void unstoredChoiceIsReported();
+    void dialogsMirrorInArabic_data();
+    void dialogsMirrorInArabic();
+    void cardTitlesFit_data();
+    void cardTitlesFit();
     void screenshots_data();
     void screenshots();
 
@@ -68,6 +78,8 @@ private:
     QObject *popup(const QString &name) const;
     QQuickItem *sheetContent() const;
     SettingsScreenState *settings() const;
+    QString snackbarText() const;
+    void typePin(const QString &pin);
 
     std::unique_ptr<TestProfile> m_profile;
     std::unique_ptr<FakeService> m_service;
@@ -306,6 +318,204 @@ void TestSettingsScreen::pinDialogChangesThePin()
     click(dialog->findChild<QQuickItem *>("pinConfirmButton"));
     QTRY_VERIFY(ParentalPin::verifyPin("1357"));
     QVERIFY(settings()->parentalEnabled());
+}
+
+QString TestSettingsScreen::snackbarText() const
+{
+    QObject *snackbar = popup("snackbar");
+    return snackbar && snackbar->property("visible").toBool()
+               ? snackbar->property("text").toString()
+               : QString();
+}
+
+void TestSettingsScreen::typePin(const QString &pin)
+{
+    for (QChar digit : pin)
+        QTest::keyClick(&m_window->view(), digit.toLatin1());
+}
+
+void TestSettingsScreen::parentalSwitchByPointer_data()
+{
+    QTest::addColumn<bool>("enabledBefore");
+    QTest::addColumn<bool>("diskFull");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QString>("prompt");
+    QTest::addColumn<bool>("enabledAfter");
+    QTest::addColumn<QString>("message");
+    const QString failure = StoreWriteCheck::failureMessage();
+    QTest::newRow("off to on") << false << false << "2580"
+                               << "Enter new PIN code (4 digits)" << true << "";
+    QTest::newRow("on to off") << true << false << "1234"
+                               << "Enter current PIN code" << false << "";
+    QTest::newRow("on, wrong PIN stays on")
+        << true << false << "9999"
+        << "Enter current PIN code" << true << "Incorrect PIN code";
+    QTest::newRow("off to on, disk full") << false << true << "2580"
+                                          << "Enter new PIN code (4 digits)" << false << failure;
+    QTest::newRow("on to off, disk full") << true << true << "1234"
+                                          << "Enter current PIN code" << true << failure;
+}
+
+// The switch as a pointer user meets it: a click asks for a PIN, and the switch moves only
+// when the flow succeeds and its record is stored.
+void TestSettingsScreen::parentalSwitchByPointer()
+{
+    QFETCH(bool, enabledBefore);
+    QFETCH(bool, diskFull);
+    QFETCH(QString, entry);
+    QFETCH(QString, prompt);
+    QFETCH(bool, enabledAfter);
+    QFETCH(QString, message);
+    if (enabledBefore)
+        ParentalPin::savePin(true, "1234");
+    const std::optional<QString> recordBefore =
+        PlatformRegistry::instance().preferences()->getText("parental_pin");
+    openSettings();
+    openCard("parental");
+    QTRY_VERIFY(popup("sheetFrame")->property("opened").toBool());
+    QTRY_VERIFY(sheetContent());
+    QQuickItem *toggle =
+        findItem(sheetContent()->findChild<QQuickItem *>("parentalSwitch"), "switch");
+    QCOMPARE(toggle->property("checked").toBool(), enabledBefore);
+
+    std::optional<FullDisk> full;
+    if (diskFull)
+        full.emplace();
+    click(toggle);
+    QObject *dialog = popup("pinDialog");
+    QTRY_VERIFY(dialog->property("opened").toBool());
+    QCOMPARE(dialog->property("title").toString(), prompt);
+    // The switch waits for the PIN.
+    QCOMPARE(toggle->property("checked").toBool(), enabledBefore);
+    typePin(entry);
+    click(dialog->findChild<QQuickItem *>("pinConfirmButton"));
+    QTRY_VERIFY(!dialog->property("visible").toBool());
+    full.reset();
+
+    QTRY_COMPARE(toggle->property("checked").toBool(), enabledAfter);
+    QCOMPARE(settings()->parentalEnabled(), enabledAfter);
+    QCOMPARE(ParentalPin::isEnabled(), enabledAfter);
+    QTRY_COMPARE(snackbarText(), message);
+    if (diskFull)
+        QCOMPARE(PlatformRegistry::instance().preferences()->getText("parental_pin"), recordBefore);
+}
+
+// A choice the store refuses: the sheet shows what is really stored and says why, the
+// earlier choice is kept, and the application goes on.
+void TestSettingsScreen::unstoredChoiceIsReported()
+{
+    ContentPrefsService::setSortOrder("name_asc");
+    openSettings();
+    openCard("sortOrder");
+    QObject *sheet = popup("sheetFrame");
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QTRY_VERIFY(sheetContent());
+    QList<QQuickItem *> all;
+    QList<QQuickItem *> rows;
+    collectItems(sheetContent(), all);
+    for (QQuickItem *item : all)
+        if (item->property("label").isValid() && item->property("value").isValid())
+            rows << item;
+    QVERIFY(rows.size() > 2);
+    QQuickItem *stored = nullptr;
+    QQuickItem *other = nullptr;
+    for (QQuickItem *row : rows)
+        (row->property("value").toString() == "name_asc" ? stored : other) = row;
+    QVERIFY(stored && other);
+    QVERIFY(stored->property("checked").toBool());
+
+    {
+        const FullDisk full;
+        click(other);
+        QTRY_COMPARE(snackbarText(), StoreWriteCheck::failureMessage());
+    }
+    QCOMPARE(ContentPrefsService::getSortOrder(), QString("name_asc"));
+    QCOMPARE(settings()->sortOrder(), QString("name_asc"));
+    QTRY_VERIFY(stored->property("checked").toBool());
+    QVERIFY(!other->property("checked").toBool());
+    QVERIFY(sheet->property("opened").toBool());
+
+    // With room again the same choice is stored.
+    click(other);
+    QTRY_VERIFY(other->property("checked").toBool());
+    QCOMPARE(ContentPrefsService::getSortOrder(), other->property("value").toString());
+}
+
+void TestSettingsScreen::dialogsMirrorInArabic_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("dialog");
+    QTest::addColumn<bool>("confirmFirstFromLeft");
+    QTest::newRow("en, PIN") << "en"
+                             << "pinDialog" << false;
+    QTest::newRow("ar, PIN") << "ar"
+                             << "pinDialog" << true;
+    QTest::newRow("en, exit confirmation") << "en"
+                                           << "exitDialog" << false;
+    QTest::newRow("ar, exit confirmation") << "ar"
+                                           << "exitDialog" << true;
+}
+
+// Dialogs live in the window's overlay, outside the pages' mirroring: in Arabic their
+// confirming button still comes first from the left, as the pages' rows are mirrored.
+void TestSettingsScreen::dialogsMirrorInArabic()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, dialog);
+    QFETCH(bool, confirmFirstFromLeft);
+    PlatformRegistry::instance().preferences()->setText("selected_locale", language);
+    openSettings();
+    if (dialog == "pinDialog") {
+        openCard("parental");
+        QTRY_VERIFY(popup("sheetFrame")->property("opened").toBool());
+        QTRY_VERIFY(sheetContent());
+        click(findItem(sheetContent()->findChild<QQuickItem *>("parentalSwitch"), "switch"));
+    } else {
+        openCard("exit");
+    }
+    QObject *shown = popup(dialog);
+    QTRY_VERIFY(shown->property("opened").toBool());
+    const bool pin = dialog == "pinDialog";
+    QQuickItem *confirm =
+        shown->findChild<QQuickItem *>(pin ? "pinConfirmButton" : "confirmButton");
+    QQuickItem *cancel =
+        shown->findChild<QQuickItem *>(pin ? "pinCancelButton" : "confirmCancelButton");
+    QVERIFY(confirm && cancel);
+    QTRY_COMPARE(confirm->mapToScene({0, 0}).x() < cancel->mapToScene({0, 0}).x(),
+                 confirmFirstFromLeft);
+    m_window->saveScreenshot("settings_" + dialog + "_mirroring_" + language);
+}
+
+void TestSettingsScreen::cardTitlesFit_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    for (const char *language : {"en", "de", "ar"})
+        for (int width : {1280, 700, 420})
+            QTest::addRow("%s, %d", language, width) << QString::fromLatin1(language) << width;
+}
+
+// No card title ends in an ellipsis, the Arabic subtitle card's included.
+void TestSettingsScreen::cardTitlesFit()
+{
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    PlatformRegistry::instance().preferences()->setText("selected_locale", language);
+    openSettings();
+    m_window->view().resize(width, 720);
+    QList<QQuickItem *> all;
+    QTRY_VERIFY(findItem(topPage(), "card_subtitles"));
+    QTRY_COMPARE(topPage()->width(), qreal(width));
+    collectItems(topPage(), all);
+    int titles = 0;
+    for (QQuickItem *item : all) {
+        if (item->objectName() != "cardTitle")
+            continue;
+        ++titles;
+        QTRY_VERIFY2(!item->property("truncated").toBool(),
+                     qPrintable(item->property("text").toString()));
+    }
+    QCOMPARE(titles, settings()->cards().size());
 }
 
 void TestSettingsScreen::screenshots_data()

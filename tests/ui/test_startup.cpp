@@ -1,5 +1,6 @@
 #include "app/startup.h"
 #include "app/tavrin_app.h"
+#include "app/window_fit.h"
 #include "core/localization/locale_controller.h"
 #include "platform/platform_registry.h"
 #include "services/api_service.h"
@@ -30,6 +31,9 @@ private slots:
     void storedTokenOpensDashboardWithoutRequest();
     void emptyTokenSignsIn();
     void languageChangeFlipsOpenScreens();
+    void firstWindowFitsTheScreen();
+    void initialSizePerScreen_data();
+    void initialSizePerScreen();
     void retryTakesTheKeyboard_data();
     void retryTakesTheKeyboard();
 
@@ -191,6 +195,45 @@ void TestStartup::languageChangeFlipsOpenScreens()
     LocaleController::global()->setLocale("en");
     QTRY_COMPARE(findItem("errorTitle")->property("text").toString(), QString("Couldn't connect"));
     QCOMPARE(QGuiApplication::layoutDirection(), Qt::LeftToRight);
+}
+
+// The device strip at the bottom of the dashboard and the picker's rows must not sit below
+// the screen's edge: the window as created fits the available area of its screen.
+void TestStartup::firstWindowFitsTheScreen()
+{
+    QCoro::waitFor(
+        PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, "stored-token"));
+    PlatformRegistry::instance().preferences()->setText("kestro_device_id", "DEV-9");
+    m_service->on("GET", "/api/v1/web-player/config",
+                  FakeService::json(200, R"({"success":true,"playlists":[]})"));
+    QQuickWindow *window = start();
+    QVERIFY(window);
+    QTRY_COMPARE(firstPageType(), QString("DashboardScreen"));
+    const QRect available = window->screen()->availableGeometry();
+    QVERIFY2(available.contains(window->frameGeometry()),
+             qPrintable(QDebug::toString(window->frameGeometry()) + " outside " +
+                        QDebug::toString(available)));
+    QTRY_COMPARE(findItem("deviceIdLabel")->property("text").toString(), QString("DEV-9"));
+    QQuickItem *strip = findItem("deviceIdLabel");
+    QVERIFY(strip->mapToScene(QPointF(0, strip->height())).y() <= window->height());
+}
+
+void TestStartup::initialSizePerScreen_data()
+{
+    QTest::addColumn<QRect>("available");
+    QTest::addColumn<QSize>("expected");
+    QTest::newRow("full HD keeps the designed size") << QRect(0, 0, 1920, 1040) << QSize(1280, 760);
+    QTest::newRow("720 pixels high") << QRect(0, 0, 1280, 720) << QSize(1264, 672);
+    QTest::newRow("1366 x 768 under a panel") << QRect(0, 32, 1366, 736) << QSize(1280, 688);
+    QTest::newRow("smaller than the minimum") << QRect(0, 0, 640, 480) << QSize(624, 432);
+    QTest::newRow("no screen geometry") << QRect() << QSize(1280, 760);
+}
+
+void TestStartup::initialSizePerScreen()
+{
+    QFETCH(QRect, available);
+    QFETCH(QSize, expected);
+    QCOMPARE(WindowFit::initialSize({1280, 760}, available), expected);
 }
 
 QTEST_MAIN(TestStartup)

@@ -219,15 +219,15 @@ void TestPlaylistScreenState::categoryPage_data()
     QTest::newRow("live, provider order")
         << "live"
         << "default" << true << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0",
-                                            "News:2",    "Sport:2",      "General:1"};
+                                            "News:2",    "Sport:2",      "__GENERAL__:1"};
     QTest::newRow("live, by name: first occurrence in sorted list")
         << "live"
         << "name_asc" << true << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0",
-                                             "Sport:2",   "News:2",       "General:1"};
+                                             "Sport:2",   "News:2",       "__GENERAL__:1"};
     QTest::newRow("live, newest first")
         << "live"
-        << "added_desc" << true << QStringList{"__ALL__:5", "__CONTINUE__", "__FAVORITES__:0",
-                                               "Sport:2",   "General:1",    "News:2"};
+        << "added_desc" << true << QStringList{"__ALL__:5", "__CONTINUE__",  "__FAVORITES__:0",
+                                               "Sport:2",   "__GENERAL__:1", "News:2"};
     QTest::newRow("continue watching off")
         << "movie"
         << "default" << false << QStringList{"__ALL__:2", "__FAVORITES__:0", "Action:1", "SciFi:1"};
@@ -302,7 +302,7 @@ void TestPlaylistScreenState::visibleListPerLevel_data()
     QTest::newRow("one category") << "live"
                                   << "News" << QStringList{"BBC News", "CNN"};
     QTest::newRow("entries without category") << "live"
-                                              << "General" << QStringList{"Zed Music"};
+                                              << "__GENERAL__" << QStringList{"Zed Music"};
     QTest::newRow("category of another tab") << "movie"
                                              << "News" << QStringList{};
 }

@@ -1,4 +1,5 @@
 #include "platform/preference_store.h"
+#include "support/full_disk.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,11 +7,9 @@
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <QtTest>
-#include <csignal>
 #include <cstdio>
 #include <optional>
 #include <sqlite3.h>
-#include <sys/resource.h>
 
 namespace {
 
@@ -63,26 +62,6 @@ void leaveWalBehind(const QString &path)
     QFile::rename(image, path);
     QFile::rename(image + "-wal", path + "-wal");
 }
-
-// The disk is full for this process while it lives: no file may grow.
-class FullDisk
-{
-public:
-    FullDisk()
-    {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        rlimit none = m_saved;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-    }
-    ~FullDisk() { setrlimit(RLIMIT_FSIZE, &m_saved); }
-    FullDisk(const FullDisk &) = delete;
-    FullDisk &operator=(const FullDisk &) = delete;
-
-private:
-    rlimit m_saved{};
-};
 
 // Another connection holding the file exclusively, longer than the busy timeout.
 class ExclusiveLock

@@ -25,7 +25,11 @@ Dialog {
         horizontalAlignment: Text.AlignLeft
     }
 
+    // A dialog lives in the window's overlay, outside the pages' mirroring.
     footer: DialogButtonBox {
+        LayoutMirroring.enabled: LocaleController.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
         Button {
             objectName: "confirmCancelButton"
             text: qsTr("Cancel")

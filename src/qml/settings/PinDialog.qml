@@ -46,6 +46,9 @@ Dialog {
         id: field
 
         objectName: "pinField"
+        // A dialog lives in the window's overlay, outside the pages' mirroring.
+        LayoutMirroring.enabled: LocaleController.rightToLeft
+        LayoutMirroring.childrenInherit: true
         width: dialog.availableWidth
         echoMode: TextInput.Password
         passwordCharacter: "•"
@@ -67,6 +70,9 @@ Dialog {
     }
 
     footer: DialogButtonBox {
+        LayoutMirroring.enabled: LocaleController.rightToLeft
+        LayoutMirroring.childrenInherit: true
+
         Button {
             objectName: "pinCancelButton"
             text: qsTr("Cancel")

@@ -34,15 +34,19 @@ ItemDelegate {
             color: card.accent
         }
 
+        // Three lines: the longest titles ("إعدادات الترجمة (Subtitles)") need them on a
+        // narrow card.
         Label {
+            objectName: "cardTitle"
             Layout.fillWidth: true
             text: card.title
             color: "white"
             font.pointSize: 10
             font.bold: true
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
-            maximumLineCount: 2
+            // A German compound wider than the card breaks inside the word.
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
             elide: Text.ElideRight
         }
 

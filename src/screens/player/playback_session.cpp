@@ -1,5 +1,6 @@
 #include "screens/player/playback_session.h"
 
+#include "core/localization/locale_controller.h"
 #include "player/entry_request_headers.h"
 #include "player/failure_debouncer.h"
 #include "player/playback_tuning.h"
@@ -40,6 +41,8 @@ PlaybackSession::PlaybackSession(const TimerFactory &createTimer, QObject *paren
     connect(m_retryTimer.get(), &PlaybackTimer::timeout, this, [this] { reopen(); });
     connect(m_blackFrameTimer.get(), &PlaybackTimer::timeout, this,
             &PlaybackSession::checkBlackFrame);
+    // The loading line and the error card are built here: a language change redraws them.
+    LocaleController::onTextsRetranslated(this, [this] { emit stateChanged(); });
 }
 
 PlaybackSession::~PlaybackSession()

@@ -1,0 +1,66 @@
+pragma ComponentBehavior: Bound
+
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Tavrin
+
+// One kind of content of the active playlist: its icon, title and count.
+AbstractButton {
+    id: tile
+
+    required property var modelData
+    required property int index
+    required property real scaleFactor
+    readonly property color tint: modelData.color
+
+    objectName: "tile_" + modelData.kind
+    Accessible.name: modelData.title
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
+
+    background: Rectangle {
+        radius: 18
+        border.width: tile.visualFocus ? 3 : 1
+        border.color: tile.visualFocus ? "white" : Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.3)
+        gradient: Gradient {
+            GradientStop { position: 0; color: Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.16) }
+            GradientStop { position: 1; color: Theme.surface }
+        }
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 6 * tile.scaleFactor
+
+        Item { Layout.fillHeight: true }
+
+        MaterialIcon {
+            Layout.alignment: Qt.AlignHCenter
+            name: tile.modelData.icon
+            size: 44 * tile.scaleFactor
+            color: tile.tint
+        }
+
+        Label {
+            Layout.fillWidth: true
+            text: tile.modelData.title
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            font.pixelSize: 15 * tile.scaleFactor
+            font.bold: true
+            color: "white"
+        }
+
+        Label {
+            objectName: "countLine"
+            Layout.fillWidth: true
+            text: tile.modelData.countLine
+            horizontalAlignment: Text.AlignHCenter
+            elide: Text.ElideRight
+            font.pixelSize: 10 * tile.scaleFactor
+            color: Theme.dimmedText
+        }
+
+        Item { Layout.fillHeight: true }
+    }
+}
