@@ -59,6 +59,13 @@
     </message>
 </context>
 <context>
+    <name>AnnouncementBanner</name>
+    <message>
+        <source>Close</source>
+        <translation>إغلاق</translation>
+    </message>
+</context>
+<context>
     <name>BackgroundNotificationsSheet</name>
     <message>
         <source>Background Notifications</source>
@@ -184,6 +191,29 @@
         <translation>خروج</translation>
     </message>
     <message>
+        <source>Favorites</source>
+        <translation>المفضلة</translation>
+    </message>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>إدارة قوائم التشغيل</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>الإعدادات</translation>
+    </message>
+    <message>
+        <source>Please add or select a playlist first</source>
+        <translation>يرجى إضافة قائمة تشغيل أو اختيارها أولاً</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardScreenState</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>قائمة التشغيل النشطة</translation>
+    </message>
+    <message>
         <source>Live TV</source>
         <translation>بث مباشر</translation>
     </message>
@@ -213,49 +243,6 @@
     <message>
         <source>No playlists found. Add one from Manage Playlists.</source>
         <translation>لم يتم العثور على قوائم تشغيل. أضف قائمة من إدارة قوائم التشغيل.</translation>
-    </message>
-    <message>
-        <source>Active Playlist</source>
-        <translation>قائمة التشغيل النشطة</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>المفضلة</translation>
-    </message>
-    <message>
-        <source>Manage Playlists</source>
-        <translation>إدارة قوائم التشغيل</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>الإعدادات</translation>
-    </message>
-    <message>
-        <source>Please add or select a playlist first</source>
-        <translation>يرجى إضافة قائمة تشغيل أو اختيارها أولاً</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>إغلاق</translation>
-    </message>
-    <message>
-        <source>Exit app?</source>
-        <translation>إغلاق التطبيق</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to close Tavrin Player?</source>
-        <translation>هل أنت متأكد من رغبتك بإغلاق تطبيق Tavrin Player؟</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>إلغاء</translation>
-    </message>
-</context>
-<context>
-    <name>DashboardScreenState</name>
-    <message>
-        <source>Active Playlist</source>
-        <translation>قائمة التشغيل النشطة</translation>
     </message>
 </context>
 <context>
@@ -339,6 +326,25 @@
     <message>
         <source>Retry</source>
         <translation>إعادة المحاولة</translation>
+    </message>
+</context>
+<context>
+    <name>ExitDialog</name>
+    <message>
+        <source>Exit app?</source>
+        <translation>إغلاق التطبيق</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>هل أنت متأكد من رغبتك بإغلاق تطبيق Tavrin Player؟</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>إلغاء</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>خروج</translation>
     </message>
 </context>
 <context>
@@ -612,6 +618,13 @@
     <message>
         <source>Channels List</source>
         <translation>قائمة القنوات</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistPicker</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>قائمة التشغيل النشطة</translation>
     </message>
 </context>
 <context>
@@ -940,6 +953,13 @@
     </message>
 </context>
 <context>
+    <name>StoreWriteCheck</name>
+    <message>
+        <source>Your change could not be saved: the storage is full or read-only.</source>
+        <translation>تعذّر حفظ التغيير: مساحة التخزين ممتلئة أو للقراءة فقط.</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeSheet</name>
     <message>
         <source>Automatic (Balanced)</source>
@@ -1011,6 +1031,14 @@
     <message>
         <source>Dark Background</source>
         <translation>خلفية داكنة</translation>
+    </message>
+</context>
+<context>
+    <name>TabIndex</name>
+    <message>
+        <source>General</source>
+        <comment>folder of entries without a category</comment>
+        <translation>عام</translation>
     </message>
 </context>
 <context>

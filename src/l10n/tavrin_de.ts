@@ -59,6 +59,13 @@
     </message>
 </context>
 <context>
+    <name>AnnouncementBanner</name>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>BackgroundNotificationsSheet</name>
     <message>
         <source>Background Notifications</source>
@@ -184,6 +191,29 @@
         <translation>Beenden</translation>
     </message>
     <message>
+        <source>Favorites</source>
+        <translation>Favoriten</translation>
+    </message>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>Wiedergabelisten verwalten</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Einstellungen</translation>
+    </message>
+    <message>
+        <source>Please add or select a playlist first</source>
+        <translation>Bitte fügen Sie zuerst eine Wiedergabeliste hinzu oder wählen Sie eine aus</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardScreenState</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>Aktive Wiedergabeliste</translation>
+    </message>
+    <message>
         <source>Live TV</source>
         <translation>Live-TV</translation>
     </message>
@@ -213,49 +243,6 @@
     <message>
         <source>No playlists found. Add one from Manage Playlists.</source>
         <translation>Keine Wiedergabelisten gefunden. Fügen Sie eine unter „Wiedergabelisten verwalten“ hinzu.</translation>
-    </message>
-    <message>
-        <source>Active Playlist</source>
-        <translation>Aktive Wiedergabeliste</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>Favoriten</translation>
-    </message>
-    <message>
-        <source>Manage Playlists</source>
-        <translation>Wiedergabelisten verwalten</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Einstellungen</translation>
-    </message>
-    <message>
-        <source>Please add or select a playlist first</source>
-        <translation>Bitte fügen Sie zuerst eine Wiedergabeliste hinzu oder wählen Sie eine aus</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Schließen</translation>
-    </message>
-    <message>
-        <source>Exit app?</source>
-        <translation>App beenden?</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to close Tavrin Player?</source>
-        <translation>Möchten Sie Tavrin Player wirklich schließen?</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-</context>
-<context>
-    <name>DashboardScreenState</name>
-    <message>
-        <source>Active Playlist</source>
-        <translation>Aktive Wiedergabeliste</translation>
     </message>
 </context>
 <context>
@@ -339,6 +326,25 @@
     <message>
         <source>Retry</source>
         <translation>Wiederholen</translation>
+    </message>
+</context>
+<context>
+    <name>ExitDialog</name>
+    <message>
+        <source>Exit app?</source>
+        <translation>App beenden?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>Möchten Sie Tavrin Player wirklich schließen?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Beenden</translation>
     </message>
 </context>
 <context>
@@ -612,6 +618,13 @@
     <message>
         <source>Channels List</source>
         <translation>Kanalliste</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistPicker</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>Aktive Wiedergabeliste</translation>
     </message>
 </context>
 <context>
@@ -940,6 +953,13 @@
     </message>
 </context>
 <context>
+    <name>StoreWriteCheck</name>
+    <message>
+        <source>Your change could not be saved: the storage is full or read-only.</source>
+        <translation>Ihre Änderung konnte nicht gespeichert werden: Der Speicher ist voll oder schreibgeschützt.</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeSheet</name>
     <message>
         <source>Automatic (Balanced)</source>
@@ -1011,6 +1031,14 @@
     <message>
         <source>Dark Background</source>
         <translation>Dunkler Hintergrund</translation>
+    </message>
+</context>
+<context>
+    <name>TabIndex</name>
+    <message>
+        <source>General</source>
+        <comment>folder of entries without a category</comment>
+        <translation>Allgemein</translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,13 @@
     </message>
 </context>
 <context>
+    <name>AnnouncementBanner</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+</context>
+<context>
     <name>BackgroundNotificationsSheet</name>
     <message>
         <source>Background Notifications</source>
@@ -184,6 +191,29 @@
         <translation>Exit</translation>
     </message>
     <message>
+        <source>Favorites</source>
+        <translation>Favorites</translation>
+    </message>
+    <message>
+        <source>Manage Playlists</source>
+        <translation>Manage Playlists</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Please add or select a playlist first</source>
+        <translation>Please add or select a playlist first</translation>
+    </message>
+</context>
+<context>
+    <name>DashboardScreenState</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>Active Playlist</translation>
+    </message>
+    <message>
         <source>Live TV</source>
         <translation>Live TV</translation>
     </message>
@@ -213,49 +243,6 @@
     <message>
         <source>No playlists found. Add one from Manage Playlists.</source>
         <translation>No playlists found. Add one from Manage Playlists.</translation>
-    </message>
-    <message>
-        <source>Active Playlist</source>
-        <translation>Active Playlist</translation>
-    </message>
-    <message>
-        <source>Favorites</source>
-        <translation>Favorites</translation>
-    </message>
-    <message>
-        <source>Manage Playlists</source>
-        <translation>Manage Playlists</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Please add or select a playlist first</source>
-        <translation>Please add or select a playlist first</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Exit app?</source>
-        <translation>Exit app?</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to close Tavrin Player?</source>
-        <translation>Are you sure you want to close Tavrin Player?</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-</context>
-<context>
-    <name>DashboardScreenState</name>
-    <message>
-        <source>Active Playlist</source>
-        <translation>Active Playlist</translation>
     </message>
 </context>
 <context>
@@ -339,6 +326,25 @@
     <message>
         <source>Retry</source>
         <translation>Retry</translation>
+    </message>
+</context>
+<context>
+    <name>ExitDialog</name>
+    <message>
+        <source>Exit app?</source>
+        <translation>Exit app?</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to close Tavrin Player?</source>
+        <translation>Are you sure you want to close Tavrin Player?</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Exit</translation>
     </message>
 </context>
 <context>
@@ -612,6 +618,13 @@
     <message>
         <source>Channels List</source>
         <translation>Channels List</translation>
+    </message>
+</context>
+<context>
+    <name>PlaylistPicker</name>
+    <message>
+        <source>Active Playlist</source>
+        <translation>Active Playlist</translation>
     </message>
 </context>
 <context>
@@ -940,6 +953,13 @@
     </message>
 </context>
 <context>
+    <name>StoreWriteCheck</name>
+    <message>
+        <source>Your change could not be saved: the storage is full or read-only.</source>
+        <translation>Your change could not be saved: the storage is full or read-only.</translation>
+    </message>
+</context>
+<context>
     <name>StreamModeSheet</name>
     <message>
         <source>Automatic (Balanced)</source>
@@ -1011,6 +1031,14 @@
     <message>
         <source>Dark Background</source>
         <translation>Dark Background</translation>
+    </message>
+</context>
+<context>
+    <name>TabIndex</name>
+    <message>
+        <source>General</source>
+        <comment>folder of entries without a category</comment>
+        <translation>General</translation>
     </message>
 </context>
 <context>
