@@ -3,7 +3,6 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
-import Tavrin
 
 // The exit confirmation. Its backdrop dims the page; "Cancel" has the focus when it opens, so
 // a stray Enter never closes the application.
