@@ -96,6 +96,16 @@ Page {
         onFullScreenToggleRequested: page.toggleFullScreen()
     }
 
+    // Media keys, panel widgets and playerctl reach the page while it is open.
+    MprisRemote {
+        objectName: "mprisRemote"
+        player: playerState
+        onStopRequested: {
+            if (page.StackView.view)
+                page.StackView.view.pop()
+        }
+    }
+
     // Every tap on the page counts as activity; the layers above still get it.
     MouseArea {
         anchors.fill: parent

@@ -225,6 +225,7 @@ void PlayerScreenState::close()
     if (m_closed)
         return;
     m_closed = true;
+    emit closed();
     if (!m_started)
         return;
     ApplicationExitRequests::instance().remove(m_exitRegistration);

@@ -147,6 +147,8 @@ signals:
     void inForegroundChanged();
     void engineChanged();
     void currentEntryChanged();
+    // The page was removed: nothing may drive it any more.
+    void closed();
     // F11 and the full-screen button: the view owns the window.
     void fullScreenToggleRequested();
     // Top-bar buttons whose panels the view opens.
