@@ -10,7 +10,10 @@ set(CPACK_PACKAGE_DESCRIPTION
 user's playlists (M3U links or Xtream Codes servers), and plays their live
 channels, movies and series full screen, with zapping, a programme guide and
 automatic recovery from stream failures.")
-set(CPACK_PACKAGE_CONTACT "Tavrin Player maintainers <maintainers@tavrin.invalid>")
+# Who answers for the package: its Maintainer field and the changelog's signature. Whoever
+# builds packages for their own distribution sets their own (-DCPACK_PACKAGE_CONTACT=...).
+set(CPACK_PACKAGE_CONTACT "Tavrin Player developers <player@tavrin.tv>"
+    CACHE STRING "Maintainer of the Debian package: name <address>")
 set(CPACK_PACKAGING_INSTALL_PREFIX "${CMAKE_INSTALL_PREFIX}")
 set(CPACK_STRIP_FILES ON)
 
@@ -25,5 +28,36 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, fonts-noto-core")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "systemd")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# Debian's policy documents: the copyright file, the changelog and the manual pages, the last
+# two compressed the way lintian expects (gzip -9, without a name or a time stamp, so the
+# package is reproducible). A new version needs its own changelog entry first.
+set(TAVRIN_PACKAGE_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME}")
+set(TAVRIN_PACKAGING_SOURCE "${CMAKE_CURRENT_LIST_DIR}/debian")
+set(TAVRIN_PACKAGING_BINARY "${CMAKE_BINARY_DIR}/packaging")
+file(STRINGS "${TAVRIN_PACKAGING_SOURCE}/changelog.in" changelog_head LIMIT_COUNT 1)
+if(NOT changelog_head MATCHES "^${CPACK_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
+    message(FATAL_ERROR "runner/debian/changelog.in has no entry for version ${PROJECT_VERSION}")
+endif()
+configure_file("${TAVRIN_PACKAGING_SOURCE}/changelog.in" "${TAVRIN_PACKAGING_BINARY}/changelog" @ONLY)
+configure_file("${TAVRIN_PACKAGING_SOURCE}/tavrin-player.1" "${TAVRIN_PACKAGING_BINARY}/tavrin-player.1" COPYONLY)
+configure_file("${TAVRIN_PACKAGING_SOURCE}/tavrin-announcement-check.8"
+    "${TAVRIN_PACKAGING_BINARY}/tavrin-announcement-check.8" COPYONLY)
+set(compressed "")
+foreach(document changelog tavrin-player.1 tavrin-announcement-check.8)
+    add_custom_command(
+        OUTPUT "${TAVRIN_PACKAGING_BINARY}/${document}.gz"
+        COMMAND gzip -9 -n -f -k "${TAVRIN_PACKAGING_BINARY}/${document}"
+        DEPENDS "${TAVRIN_PACKAGING_BINARY}/${document}"
+        VERBATIM)
+    list(APPEND compressed "${TAVRIN_PACKAGING_BINARY}/${document}.gz")
+endforeach()
+add_custom_target(package_documents ALL DEPENDS ${compressed})
+install(FILES "${TAVRIN_PACKAGING_SOURCE}/copyright" "${TAVRIN_PACKAGING_BINARY}/changelog.gz"
+    DESTINATION "${TAVRIN_PACKAGE_DOCDIR}")
+install(FILES "${TAVRIN_PACKAGING_BINARY}/tavrin-player.1.gz"
+    DESTINATION "${CMAKE_INSTALL_MANDIR}/man1")
+install(FILES "${TAVRIN_PACKAGING_BINARY}/tavrin-announcement-check.8.gz"
+    DESTINATION "${CMAKE_INSTALL_MANDIR}/man8")
 
 include(CPack)

@@ -1,6 +1,7 @@
 # Installs the build into a scratch root and checks what a desktop reads from it: the
 # AppStream metadata and the .desktop file pass their validators, the service unit names the
-# installed background program, and both programs find the private application library.
+# installed background program, both programs find the private application library, and the
+# package's copyright file, changelog and manual pages are in place.
 # Run with -DBUILD_DIR=... -DSCRATCH=...
 file(REMOVE_RECURSE "${SCRATCH}")
 set(ENV{DESTDIR} "${SCRATCH}")
@@ -23,7 +24,11 @@ require_success(appstreamcli validate --no-net
 require_success(desktop-file-validate "${root}/share/applications/tavrin-player.desktop")
 foreach(installed
         share/icons/hicolor/scalable/apps/tavrin-player.svg
-        share/systemd/user/tavrin-announcement-check.timer)
+        share/systemd/user/tavrin-announcement-check.timer
+        share/doc/tavrin-player/copyright
+        share/doc/tavrin-player/changelog.gz
+        share/man/man1/tavrin-player.1.gz
+        share/man/man8/tavrin-announcement-check.8.gz)
     if(NOT EXISTS "${root}/${installed}")
         message(FATAL_ERROR "${installed} was not installed")
     endif()
