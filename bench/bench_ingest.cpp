@@ -116,6 +116,7 @@ Stalls longestStalls(const QByteArray &bytes)
         service->on("GET", "/api/v1/web-player/playlist/1/channels", FakeService::json(200, bytes));
     });
     profile.pointAt(service->baseUrl());
+    profile.storeToken();
     EventLoopStallProbe probe;
     QElapsedTimer fetching;
     fetching.start();

@@ -1,13 +1,16 @@
 #include "services/service_request.h"
 
-#include <QCoreApplication>
+#include "services/service_network_thread.h"
+
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QPointer>
+#include <QPromise>
 #include <QStringDecoder>
 #include <QTimer>
+#include <memory>
 
 namespace {
 
@@ -155,51 +158,21 @@ private:
     QString m_breach;
 };
 
-} // namespace
-
-QNetworkAccessManager &ServiceRequest::network()
-{
-    static QPointer<QNetworkAccessManager> manager;
-    if (!manager)
-        manager = new QNetworkAccessManager(QCoreApplication::instance());
-    return *manager;
-}
-
-DecodedJson ServiceRequest::decodeJson(const QByteArray &body, const QByteArray &contentType)
-{
-    DecodedJson result;
-    const std::optional<QByteArray> utf8 = utf8Of(body, contentType, &result.error);
-    if (!utf8)
-        return result;
-    QJsonParseError parseError;
-    result.document = QJsonDocument::fromJson(*utf8, &parseError);
-    if (parseError.error != QJsonParseError::NoError)
-        result.error = QStringLiteral("Invalid JSON at offset %1: %2")
-                           .arg(parseError.offset)
-                           .arg(parseError.errorString());
-    return result;
-}
-
-std::optional<QByteArray> ServiceRequest::utf8Of(const QByteArray &body,
-                                                 const QByteArray &contentType, QString *error)
-{
-    return toUtf8(body, parseContentType(contentType), error);
-}
-
-QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
+// One exchange, on the thread of `manager`.
+QCoro::Task<ServiceReply> exchange(QNetworkAccessManager &manager, QUrl url,
+                                   ServiceRequest::Options options)
 {
     const QNetworkRequest request = buildRequest(url, options);
-    QNetworkAccessManager &manager = network();
-    QNetworkReply *reply = options.method == Method::Post
+    QNetworkReply *reply = options.method == ServiceRequest::Method::Post
                                ? manager.post(request, options.body.value_or(QByteArray()))
                                : manager.get(request);
     reply->setParent(nullptr);
     std::unique_ptr<QNetworkReply> owner(reply);
     ReplyLimits limits(reply, options);
 
-    // Taken in as it arrives: reading a 50 MB body in one piece at the end would stop the
-    // window for a good part of a second. Room is made only for a body under the cap, since a
-    // larger one is aborted anyway.
+    // Taken in as it arrives, into room made once from the announced length, so that a 50 MB
+    // body is neither grown step by step nor held twice. Room is made only for a body under
+    // the cap, since a larger one is aborted anyway.
     QByteArray received;
     QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, [&] {
         const qint64 announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong();
@@ -226,4 +199,46 @@ QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
         result.contentType = headerOf(*reply, "Content-Type");
     }
     co_return result;
+}
+
+QCoro::Task<void> deliverExchange(QNetworkAccessManager &manager, QUrl url,
+                                  ServiceRequest::Options options,
+                                  std::shared_ptr<QPromise<ServiceReply>> promise)
+{
+    promise->addResult(co_await exchange(manager, std::move(url), std::move(options)));
+    promise->finish();
+}
+
+} // namespace
+
+DecodedJson ServiceRequest::decodeJson(const QByteArray &body, const QByteArray &contentType)
+{
+    DecodedJson result;
+    const std::optional<QByteArray> utf8 = utf8Of(body, contentType, &result.error);
+    if (!utf8)
+        return result;
+    QJsonParseError parseError;
+    result.document = QJsonDocument::fromJson(*utf8, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        result.error = QStringLiteral("Invalid JSON at offset %1: %2")
+                           .arg(parseError.offset)
+                           .arg(parseError.errorString());
+    return result;
+}
+
+std::optional<QByteArray> ServiceRequest::utf8Of(const QByteArray &body,
+                                                 const QByteArray &contentType, QString *error)
+{
+    return toUtf8(body, parseContentType(contentType), error);
+}
+
+QCoro::Task<ServiceReply> ServiceRequest::send(QUrl url, Options options)
+{
+    auto promise = std::make_shared<QPromise<ServiceReply>>();
+    QFuture<ServiceReply> reply = promise->future();
+    promise->start();
+    ServiceNetworkThread::instance().post(
+        [promise, url = std::move(url), options = std::move(options)](
+            QNetworkAccessManager &manager) { deliverExchange(manager, url, options, promise); });
+    co_return co_await reply;
 }

@@ -8,8 +8,6 @@
 #include <chrono>
 #include <optional>
 
-class QNetworkAccessManager;
-
 // The HTTP exchange every service call is built on.
 class ServiceRequest
 {
@@ -48,6 +46,8 @@ public:
         std::chrono::milliseconds idleLimit = kIdleLimit;
     };
 
+    // The exchange runs on the service network thread; the caller resumes on its own thread
+    // with the whole reply.
     static QCoro::Task<ServiceReply> send(QUrl url, Options options);
 
     // Body text rules: UTF-8 for "application/json" without a charset, the named charset
@@ -56,6 +56,4 @@ public:
     // The body as UTF-8 under the same rules, or nothing with the error set.
     static std::optional<QByteArray> utf8Of(const QByteArray &body, const QByteArray &contentType,
                                             QString *error);
-
-    static QNetworkAccessManager &network();
 };
