@@ -722,28 +722,44 @@ void TestPlaylistScreenState::newestListWins_data()
 {
     QTest::addColumn<int>("olderSize");
     QTest::addColumn<int>("newerSize");
+    QTest::addColumn<bool>("olderIndexedBefore");
+    const int onWorker = 5 * int(PlaylistScreenState::kWorkerIndexEntries);
     // The older list is the longer one, so its index would arrive last.
-    QTest::newRow("both on a worker") << 5 * int(PlaylistScreenState::kWorkerIndexEntries)
-                                      << int(PlaylistScreenState::kWorkerIndexEntries) + 10;
-    QTest::newRow("newer indexed at once")
-        << 5 * int(PlaylistScreenState::kWorkerIndexEntries) << 10;
+    QTest::newRow("both on a worker")
+        << onWorker << int(PlaylistScreenState::kWorkerIndexEntries) + 10 << false;
+    QTest::newRow("newer indexed at once") << onWorker << 10 << false;
+    // The older list's indexes are ready when it arrives (the dashboard prepared them, or the
+    // worker finished before the page looked): it is shown at once, which is right, and the
+    // newer list then replaces it. A worker that finishes that fast under load made the "both
+    // on a worker" row fail now and then when every shown list was counted.
+    QTest::newRow("older ready at once")
+        << onWorker << int(PlaylistScreenState::kWorkerIndexEntries) + 10 << true;
 }
 
 void TestPlaylistScreenState::newestListWins()
 {
     QFETCH(int, olderSize);
     QFETCH(int, newerSize);
+    QFETCH(bool, olderIndexedBefore);
     PlaylistScreenState state;
     state.setPlaylistId(kPlaylist);
     state.setContentType("live");
     state.start();
+
+    const ChannelSelection older = ChannelSelection::fromEntries(liveChannels("older", olderSize));
+    if (olderIndexedBefore) {
+        TabIndexCache::prepare(older.catalog());
+        finishIndexBuilds();
+    }
+    state.setChannels(older);
+    if (olderIndexedBefore)
+        QCOMPARE(state.getActiveTabChannels().size(), olderSize);
+    const ChannelList newer = liveChannels("newer", newerSize);
+    state.setChannels(ChannelSelection::fromEntries(newer));
+    // Only what is shown once the newer list has arrived counts.
     QList<qsizetype> shownSizes;
     connect(&state, &PlaylistScreenState::viewChanged, &state,
             [&] { shownSizes << state.getActiveTabChannels().size(); });
-
-    state.setChannels(ChannelSelection::fromEntries(liveChannels("older", olderSize)));
-    const ChannelList newer = liveChannels("newer", newerSize);
-    state.setChannels(ChannelSelection::fromEntries(newer));
     finishIndexBuilds();
 
     QVERIFY(!state.indexing());
