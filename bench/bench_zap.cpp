@@ -1,13 +1,20 @@
 // Channel switch to first picture: the player page (`PlayerScreenState::switchTo` with the
-// page's own VideoSurface) against bare libmpv opening the same stream and rendering its first
-// frame. Both draw through OpenGL, so run it under an X server (scripts/with-test-session).
+// page's own VideoSurface), traced per switch, against bare libmpv doing what a switch must do
+// (destroy the previous instance, create the next, open the stream, render its first frame),
+// once with the least options and once with the options the page sets. Both draw through
+// OpenGL, so run it under an X server (scripts/with-test-session). `--each-option` adds the
+// least baseline with one of the page's options at a time.
 
+#include "player/gl_video_item.h"
+#include "player/playback_tuning.h"
+#include "player/recovery_policy.h"
 #include "player/video_surface.h"
 #include "screens/player/player_screen_state.h"
 #include "support/qml_test_window.h"
 #include "support/stream_server.h"
 #include "support/test_profile.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -37,6 +44,9 @@ constexpr int kFrameTimeoutMs = 20000;
 constexpr std::chrono::milliseconds kPollInterval{1};
 constexpr QSize kPictureArea{1280, 720};
 const QStringList kStreamPaths{QStringLiteral("/zap_a.ts"), QStringLiteral("/zap_b.ts")};
+// The page's modes with the settings untouched.
+constexpr StreamMode kStreamMode = StreamMode::balanced;
+constexpr DecodingMode kDecodingMode = DecodingMode::auto_;
 
 struct Figures
 {
@@ -94,25 +104,50 @@ public:
             return false;
         m_state = m_window.root()->property("screenState").value<PlayerScreenState *>();
         m_surface = m_window.find<VideoSurface>(QStringLiteral("videoSurface"));
-        return m_state && m_surface && runUntil([this] { return m_surface->isFrameShown(); });
+        m_output = m_surface ? m_surface->findChild<GlVideoItem *>() : nullptr;
+        return m_state && m_surface && m_output &&
+               runUntil([this] { return m_surface->isFrameShown(); });
     }
 
-    // Milliseconds from the switch to the first frame of the new engine; nothing on timeout.
-    std::optional<double> zapTo(int index)
+    // Where a switch spends its time, from the switch: the new engine created (the old one
+    // destroyed before), its render context made, its first frame drawn.
+    struct Trace
+    {
+        double engineCreatedMs = 0;
+        double renderContextMs = 0;
+        double firstFrameMs = 0;
+    };
+
+    std::optional<Trace> zapTo(int index)
     {
         const QPointer<MpvEngine> previous = m_surface->engine();
-        std::optional<double> shown;
+        Trace trace;
+        bool shown = false;
         QElapsedTimer clock;
-        const auto connection =
+        const auto isNew = [&] { return m_surface->engine() && m_surface->engine() != previous; };
+        const QList<QMetaObject::Connection> connections{
+            QObject::connect(m_surface, &VideoSurface::engineChanged, m_surface,
+                             [&] {
+                                 if (isNew() && trace.engineCreatedMs == 0)
+                                     trace.engineCreatedMs = elapsedMs(clock);
+                             }),
+            QObject::connect(m_output, &GlVideoItem::videoOutputSettled, m_surface,
+                             [&] {
+                                 if (isNew() && trace.renderContextMs == 0)
+                                     trace.renderContextMs = elapsedMs(clock);
+                             }),
             QObject::connect(m_surface, &VideoSurface::firstFrameRendered, m_surface, [&] {
-                if (m_surface->engine() && m_surface->engine() != previous && !shown)
-                    shown = elapsedMs(clock);
-            });
+                if (isNew() && !shown) {
+                    trace.firstFrameMs = elapsedMs(clock);
+                    shown = true;
+                }
+            })};
         clock.start();
         m_state->switchTo(index);
-        const bool ok = runUntil([&] { return shown.has_value(); });
-        QObject::disconnect(connection);
-        return ok ? shown : std::nullopt;
+        const bool ok = runUntil([&] { return shown; });
+        for (const QMetaObject::Connection &connection : connections)
+            QObject::disconnect(connection);
+        return ok ? std::optional(trace) : std::nullopt;
     }
 
     QString backend() const
@@ -133,12 +168,29 @@ private:
     QmlTestWindow m_window;
     QPointer<PlayerScreenState> m_state;
     QPointer<VideoSurface> m_surface;
+    QPointer<GlVideoItem> m_output;
 };
 
-// The least a program needs to show a stream's first picture with libmpv's OpenGL renderer.
+// Bare libmpv switching channels: the previous instance destroyed, the next one created and
+// opened, its first frame rendered into a framebuffer object. `Options::Minimal` sets only what
+// rendering needs; `Options::AsThePage` sets what the page's engine ends up with (its option
+// table, hardware decoding, read-ahead, request headers), with video on from the start since
+// the render context exists before the stream opens. `extra` adds single options on top.
 class BarePath
 {
 public:
+    enum class Options
+    {
+        Minimal,
+        AsThePage
+    };
+
+    BarePath(Options options, MpvEngine::Options extra = {})
+        : m_options(options), m_extra(std::move(extra))
+    {}
+
+    ~BarePath() { closePrevious(); }
+
     bool init()
     {
         m_surface.setFormat(m_context.format());
@@ -149,40 +201,88 @@ public:
         return true;
     }
 
-    std::optional<double> openFirstFrame(const QString &url)
+    std::optional<double> switchTo(const QString &url)
     {
         QElapsedTimer clock;
         clock.start();
-        mpv_handle *handle = createHandle();
-        mpv_render_context *render = handle ? createRenderContext(handle) : nullptr;
-        std::optional<double> shown;
-        if (render) {
-            const QByteArray address = url.toUtf8();
-            const char *command[] = {"loadfile", address.constData(), nullptr};
-            mpv_command(handle, command);
-            if (runUntil([&] { return renderIfNewFrame(render); }))
-                shown = elapsedMs(clock);
-            mpv_render_context_free(render);
-        }
-        if (handle)
-            mpv_terminate_destroy(handle);
-        return shown;
+        closePrevious();
+        m_handle = createHandle();
+        m_render = m_handle ? createRenderContext(m_handle) : nullptr;
+        if (!m_render)
+            return std::nullopt;
+        if (m_options == Options::AsThePage)
+            setRequestHeaders();
+        const QByteArray address = url.toUtf8();
+        const char *command[] = {"loadfile", address.constData(), nullptr};
+        mpv_command(m_handle, command);
+        if (!runUntil([&] { return renderIfNewFrame(); }))
+            return std::nullopt;
+        return elapsedMs(clock);
     }
 
 private:
-    static mpv_handle *createHandle()
+    void closePrevious()
+    {
+        if (m_render)
+            mpv_render_context_free(m_render);
+        if (m_handle)
+            mpv_terminate_destroy(m_handle);
+        m_render = nullptr;
+        m_handle = nullptr;
+    }
+
+    MpvEngine::Options optionList() const
+    {
+        MpvEngine::Options options{{"vo", "libmpv"}, {"ao", "null"}, {"ytdl", "no"}};
+        if (m_options == Options::AsThePage) {
+            options = MpvEngine::createOptions(PlaybackTuning::bufferBytes(kStreamMode));
+            for (auto &[name, value] : options) {
+                if (name == "vid")
+                    value = "auto";
+                else if (name == "vo")
+                    value = "libmpv";
+            }
+            options
+                << std::pair<QByteArray, QByteArray>{"ao", "null"}
+                << std::pair<QByteArray, QByteArray>{"hwdec",
+                                                     PlaybackTuning::hwdec(kDecodingMode).toUtf8()}
+                << std::pair<QByteArray, QByteArray>{
+                       "demuxer-readahead-secs",
+                       PlaybackTuning::readAheadSeconds(kStreamMode).toUtf8()};
+            const QByteArray cache = qgetenv("XDG_CACHE_HOME") + "/bare-stream-cache";
+            QDir().mkpath(QString::fromLocal8Bit(cache));
+            options << std::pair<QByteArray, QByteArray>{"cache-dir", cache};
+        }
+        return options + m_extra;
+    }
+
+    mpv_handle *createHandle() const
     {
         mpv_handle *handle = mpv_create();
         if (!handle)
             return nullptr;
-        mpv_set_option_string(handle, "vo", "libmpv");
-        mpv_set_option_string(handle, "ao", "null");
-        mpv_set_option_string(handle, "ytdl", "no");
+        for (const auto &[name, value] : optionList())
+            mpv_set_option_string(handle, name.constData(), value.constData());
         if (mpv_initialize(handle) < 0) {
             mpv_terminate_destroy(handle);
             return nullptr;
         }
         return handle;
+    }
+
+    // The page's headers for an entry with none of its own: the browser User-Agent.
+    void setRequestHeaders() const
+    {
+        const QByteArray field = QByteArray("User-Agent: ") + RecoveryPolicy::kBrowserUserAgent;
+        char *text = const_cast<char *>(field.constData());
+        mpv_node value;
+        value.format = MPV_FORMAT_STRING;
+        value.u.string = text;
+        mpv_node_list list{1, &value, nullptr};
+        mpv_node node;
+        node.format = MPV_FORMAT_NODE_ARRAY;
+        node.u.list = &list;
+        mpv_set_property(m_handle, "http-header-fields", MPV_FORMAT_NODE, &node);
     }
 
     mpv_render_context *createRenderContext(mpv_handle *handle)
@@ -199,16 +299,16 @@ private:
         return render;
     }
 
-    bool renderIfNewFrame(mpv_render_context *render)
+    bool renderIfNewFrame()
     {
-        if (!(mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME))
+        if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
             return false;
         mpv_opengl_fbo fbo{int(m_target->handle()), m_target->width(), m_target->height(), 0};
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
-        mpv_render_context_render(render, params);
+        mpv_render_context_render(m_render, params);
         return true;
     }
 
@@ -218,6 +318,10 @@ private:
         return context ? reinterpret_cast<void *>(context->getProcAddress(name)) : nullptr;
     }
 
+    Options m_options;
+    MpvEngine::Options m_extra;
+    mpv_handle *m_handle = nullptr;
+    mpv_render_context *m_render = nullptr;
     QOffscreenSurface m_surface;
     QOpenGLContext m_context;
     std::optional<QOpenGLFramebufferObject> m_target;
@@ -250,44 +354,77 @@ int main(int argc, char **argv)
     StreamServer server(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR));
 
     QList<double> pageTimes;
+    QList<double> createdTimes;
+    QList<double> contextTimes;
     QString backend;
     {
         PagePath page(server);
         if (!page.open())
-            return fail("the player page showed no first frame");
+            return fail("the player page showed no first frame (it needs the OpenGL backend)");
         backend = page.backend();
         for (int i = 1; i <= kSwitches; ++i) {
-            const std::optional<double> time =
+            const std::optional<PagePath::Trace> trace =
                 page.zapTo(static_cast<int>(i % kStreamPaths.size()));
-            if (!time)
+            if (!trace)
                 return fail("a switch showed no first frame");
-            pageTimes << *time;
+            pageTimes << trace->firstFrameMs;
+            createdTimes << trace->engineCreatedMs;
+            contextTimes << trace->renderContextMs;
         }
         page.close();
     }
 
-    BarePath bare;
-    if (!bare.init())
-        return fail("no OpenGL context for bare libmpv");
-    QList<double> bareTimes;
-    for (int i = 1; i <= kSwitches; ++i) {
-        const std::optional<double> time =
-            bare.openFirstFrame(server.url(kStreamPaths.at(i % kStreamPaths.size())).toString());
-        if (!time)
-            return fail("bare libmpv showed no first frame");
-        bareTimes << *time;
+    const auto bareFigures = [&](BarePath::Options options,
+                                 const MpvEngine::Options &extra) -> std::optional<Figures> {
+        BarePath bare(options, extra);
+        if (!bare.init())
+            return std::nullopt;
+        QList<double> times;
+        for (int i = 1; i <= kSwitches; ++i) {
+            const std::optional<double> time =
+                bare.switchTo(server.url(kStreamPaths.at(i % kStreamPaths.size())).toString());
+            if (!time)
+                return std::nullopt;
+            times << *time;
+        }
+        return summarise(times);
+    };
+    const std::optional<Figures> minimal = bareFigures(BarePath::Options::Minimal, {});
+    const std::optional<Figures> fair = bareFigures(BarePath::Options::AsThePage, {});
+    if (!minimal || !fair)
+        return fail("bare libmpv showed no first frame");
+    // With --each-option: the minimal baseline plus one of the page's options at a time.
+    QJsonObject eachOption;
+    if (application.arguments().contains(QStringLiteral("--each-option"))) {
+        for (const auto &option :
+             MpvEngine::createOptions(PlaybackTuning::bufferBytes(kStreamMode))) {
+            if (option.first == "vid" || option.first == "vo")
+                continue;
+            const std::optional<Figures> with = bareFigures(BarePath::Options::Minimal, {option});
+            if (!with)
+                return fail("bare libmpv with one option showed no first frame");
+            eachOption.insert(QString::fromLatin1(option.first), with->medianMs);
+        }
     }
 
     const Figures pageFigures = summarise(pageTimes);
-    const Figures bareFigures = summarise(bareTimes);
-    const QJsonObject result{
+    QJsonObject result{
         {QStringLiteral("bench"), QStringLiteral("zap")},
         {QStringLiteral("switches"), kSwitches},
         {QStringLiteral("backend"), backend},
         {QStringLiteral("page"), figuresJson(pageFigures)},
-        {QStringLiteral("bare_libmpv"), figuresJson(bareFigures)},
-        {QStringLiteral("page_over_bare"), pageFigures.medianMs / bareFigures.medianMs},
+        {QStringLiteral("page_trace_median_ms"),
+         QJsonObject{
+             {QStringLiteral("old_destroyed_new_created"), summarise(createdTimes).medianMs},
+             {QStringLiteral("render_context"), summarise(contextTimes).medianMs},
+             {QStringLiteral("first_frame"), pageFigures.medianMs}}},
+        {QStringLiteral("bare_minimal"), figuresJson(*minimal)},
+        {QStringLiteral("bare_as_the_page"), figuresJson(*fair)},
+        {QStringLiteral("page_over_bare_as_the_page"), pageFigures.medianMs / fair->medianMs},
+        {QStringLiteral("page_over_bare_minimal"), pageFigures.medianMs / minimal->medianMs},
     };
+    if (!eachOption.isEmpty())
+        result.insert(QStringLiteral("bare_minimal_plus_one_option_median_ms"), eachOption);
     std::printf("%s\n", QJsonDocument(result).toJson(QJsonDocument::Compact).constData());
     return 0;
 }

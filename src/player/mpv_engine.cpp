@@ -128,10 +128,10 @@ MpvEngine::~MpvEngine()
     release();
 }
 
-void MpvEngine::setCreateOptions(qint64 bufferBytes)
+MpvEngine::Options MpvEngine::createOptions(qint64 bufferBytes)
 {
     const QByteArray buffer = QByteArray::number(bufferBytes);
-    const std::pair<const char *, QByteArray> options[] = {
+    return {
         {"vid", "no"},
         {"vo", "null"},
         {"hwdec", "auto"},
@@ -168,9 +168,14 @@ void MpvEngine::setCreateOptions(qint64 bufferBytes)
         // had nothing to play; it plays on in silence instead, like a picture without sound.
         {"audio-fallback-to-null", "yes"},
     };
+}
+
+void MpvEngine::setCreateOptions(qint64 bufferBytes)
+{
     mpv_handle *handle = m_core->handle();
-    for (const auto &[name, value] : options) {
-        if (const int error = mpv_set_option_string(handle, name, value.constData()); error < 0) {
+    for (const auto &[name, value] : createOptions(bufferBytes)) {
+        if (const int error = mpv_set_option_string(handle, name.constData(), value.constData());
+            error < 0) {
             m_creationError = QStringLiteral("Failed to set the engine option %1: %2")
                                   .arg(QString::fromLatin1(name), mpv_error_string(error));
             return;

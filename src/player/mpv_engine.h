@@ -48,6 +48,7 @@ class MpvEngine : public QObject
 public:
     using HttpHeaders = QList<std::pair<QString, QString>>;
     using PropertyValues = QHash<QString, QString>;
+    using Options = QList<std::pair<QByteArray, QByteArray>>;
 
     // Environment variable naming the audio output ("null" in tests and CI).
     static constexpr auto kAudioOutputVariable = "TAVRIN_AUDIO_OUTPUT";
@@ -59,6 +60,10 @@ public:
     // Empty when the instance exists, otherwise why it could not be created.
     QString creationError() const { return m_creationError; }
     bool isValid() const { return m_core != nullptr; }
+
+    // The options every instance is created with, in the order they are set. Video starts off
+    // ("vid" no, "vo" null) until a surface has a render context for it.
+    static Options createOptions(qint64 bufferBytes);
 
     // Writes "hwdec" and "demuxer-readahead-secs"; a failed write is ignored.
     void applyTuning(DecodingMode decoding, StreamMode streamMode);
