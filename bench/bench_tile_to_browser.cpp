@@ -1,13 +1,16 @@
 // From the dashboard's "Live TV" tile to the browser's first category row on screen, with a
 // generated playlist: the key press on the tile, the hand-over of the catalogue to the browser
-// page, its indexes and the first frame that shows a category row; and the longest the event
-// loop stalled meanwhile. Runs the real QML pages in a window (scripts/with-test-session).
-// Prints one JSON line.
+// page, its indexes and the first frame that shows a category row; the longest the event loop
+// stalled meanwhile and the CPU time the UI thread spent on it (on a shared machine the wall
+// times stretch with the load, the CPU time much less). Runs the real QML pages in a window
+// (scripts/with-test-session). Prints one JSON line.
 
 #include "channel_reply_generator.h"
 #include "event_loop_stall_probe.h"
 #include "platform/platform_registry.h"
+#include "screens/category_list_model.h"
 #include "screens/dashboard_screen_state.h"
+#include "screens/playlist_screen_state.h"
 #include "support/fake_service.h"
 #include "support/qml_test_window.h"
 #include "support/test_profile.h"
@@ -23,9 +26,12 @@
 #include <QThread>
 #include <QtTest>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <pthread.h>
+#include <time.h>
 
 namespace {
 
@@ -62,6 +68,28 @@ bool runUntil(const std::function<bool()> &done)
     return true;
 }
 
+double msSince(const QElapsedTimer &clock)
+{
+    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+}
+
+// CPU time a thread has used, from any thread.
+class ThreadCpuClock
+{
+public:
+    ThreadCpuClock() { pthread_getcpuclockid(pthread_self(), &m_clock); }
+
+    double ms() const
+    {
+        timespec now{};
+        clock_gettime(m_clock, &now);
+        return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+    }
+
+private:
+    clockid_t m_clock{};
+};
+
 QQuickItem *findNamed(QQuickItem *item, const std::function<bool(const QString &)> &matches)
 {
     if (matches(item->objectName()))
@@ -79,10 +107,16 @@ bool isCategoryRow(const QString &name)
            !name.startsWith(QLatin1String("categoryRow___"));
 }
 
+// One opening, traced: the key press handled (the page created and pushed), the browser's
+// category rows known, the first frame that shows one.
 struct Opening
 {
+    double untilPageMs = 0;
+    double untilCategoriesMs = 0;
     double untilShownMs = 0;
     double longestStallMs = 0;
+    // CPU time the UI thread spent from the key press to the frame.
+    double uiCpuMs = 0;
 };
 
 class Bench
@@ -103,6 +137,7 @@ public:
                           FakeService::json(200, R"({"success":true,"data":null})"));
         });
         m_profile.pointAt(m_service->baseUrl());
+        m_profile.storeToken();
         QFile harness(m_files.filePath("Navigator.qml"));
         if (!harness.open(QIODevice::WriteOnly) || harness.write(kNavigatorQml) < 0)
             qFatal("cannot write the harness");
@@ -132,24 +167,59 @@ public:
         tile->forceActiveFocus();
         QTest::qWait(500);
 
-        bool frameShown = false;
-        bool rowShown = false;
-        QObject::connect(&window.view(), &QQuickWindow::frameSwapped, root,
-                         [&] { frameShown = rowShown; });
-        EventLoopStallProbe probe;
+        // A frame shows a row when the row exists as the frame is synchronised; checked there
+        // (the UI thread waits meanwhile) rather than by polling, which would take a core.
+        std::atomic_bool rowInFrame = false;
+        std::atomic<double> shownAtMs = 0;
+        std::atomic<double> uiCpuAtShownMs = 0;
+        QEventLoop waiting;
         QElapsedTimer opening;
+        const ThreadCpuClock uiCpu;
+        QQuickWindow *view = &window.view();
+        QObject::connect(
+            view, &QQuickWindow::beforeSynchronizing, root,
+            [&] { rowInFrame = rowInFrame || findNamed(root, isCategoryRow); },
+            Qt::DirectConnection);
+        QObject::connect(
+            view, &QQuickWindow::frameSwapped, root,
+            [&] {
+                if (!rowInFrame || shownAtMs > 0)
+                    return;
+                shownAtMs = msSince(opening);
+                uiCpuAtShownMs = uiCpu.ms();
+                QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+            },
+            Qt::DirectConnection);
+        QTimer::singleShot(kTimeoutMs, &waiting, [&] { waiting.exit(1); });
+
+        EventLoopStallProbe probe;
         probe.start();
+        const double uiCpuAtKeyMs = uiCpu.ms();
         opening.start();
         QTest::keyClick(&window.view(), Qt::Key_Return);
-        const bool shown = runUntil([&] {
-            rowShown = rowShown || findNamed(root, isCategoryRow);
-            return frameShown;
-        });
-        const double untilShownMs = static_cast<double>(opening.nsecsElapsed()) / 1e6;
+        Opening result;
+        result.untilPageMs = msSince(opening);
+        auto *browser = root->findChild<PlaylistScreenState *>();
+        if (!browser)
+            qFatal("no browser page was opened");
+        const auto categoriesKnown = [&] {
+            const CategoryListModel &rows = *browser->categoryModel();
+            const bool folderShown =
+                rows.count() > 0 &&
+                !rows.data(rows.index(rows.count() - 1), CategoryListModel::PinnedRole).toBool();
+            if (result.untilCategoriesMs == 0 && folderShown)
+                result.untilCategoriesMs = msSince(opening);
+        };
+        categoriesKnown();
+        QObject::connect(browser, &PlaylistScreenState::viewChanged, &waiting, categoriesKnown);
+        const bool shown = shownAtMs > 0 || waiting.exec() == 0;
         probe.stop();
         if (!shown)
             qFatal("no category row was shown");
-        return {untilShownMs, probe.longestMs()};
+        result.untilShownMs = shownAtMs;
+        result.longestStallMs = probe.longestMs();
+        result.uiCpuMs = uiCpuAtShownMs - uiCpuAtKeyMs;
+        return result;
     }
 
 private:
@@ -166,22 +236,36 @@ private:
     std::unique_ptr<FakeService> m_service;
 };
 
+double median(QList<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.at(values.size() / 2);
+}
+
 QJsonObject measure(int entries)
 {
     const QByteArray reply = ChannelReplyGenerator::generate(entries);
     Bench bench(reply);
+    QList<double> page;
+    QList<double> categories;
     QList<double> shown;
     QList<double> stalls;
+    QList<double> uiCpu;
     for (int round = 0; round < kRounds; ++round) {
         const Opening opening = bench.openLiveTv();
+        page << opening.untilPageMs;
+        categories << opening.untilCategoriesMs;
         shown << opening.untilShownMs;
         stalls << opening.longestStallMs;
+        uiCpu << opening.uiCpuMs;
     }
-    std::sort(shown.begin(), shown.end());
     return {{"entries", entries},
-            {"until_shown_median_ms", shown.at(shown.size() / 2)},
-            {"until_shown_worst_ms", shown.constLast()},
-            {"longest_stall_ms", *std::max_element(stalls.cbegin(), stalls.cend())}};
+            {"until_page_median_ms", median(page)},
+            {"until_categories_median_ms", median(categories)},
+            {"until_shown_median_ms", median(shown)},
+            {"until_shown_worst_ms", *std::max_element(shown.cbegin(), shown.cend())},
+            {"longest_stall_ms", *std::max_element(stalls.cbegin(), stalls.cend())},
+            {"ui_cpu_median_ms", median(uiCpu)}};
 }
 
 } // namespace
