@@ -2,6 +2,7 @@
 #include "event_loop_stall_probe.h"
 #include "player/mpv_engine.h"
 #include "screens/playlist_screen_state.h"
+#include "screens/tab_index_cache.h"
 #include "services/api_service.h"
 #include "support/test_profile.h"
 
@@ -123,6 +124,9 @@ QString runSize(int entries)
     state.setContentType(QStringLiteral("live"));
     state.start();
 
+    // The indexes of the size measured before stay cached until another catalogue is indexed;
+    // dropped here, so that their release does not count against this size.
+    TabIndexCache::prepare(ChannelCatalog::empty());
     const size_t before = heapInUse();
     const IndexBuild build = buildIndexes(state, channels);
     const double indexBytesPerEntry = double(heapInUse() - before) / entries;
