@@ -105,7 +105,7 @@ Page {
                 color: "white"
             }
 
-            HeaderButton {
+            TitleBarButton {
                 id: refreshButton
 
                 objectName: "refreshButton"
@@ -117,7 +117,7 @@ Page {
                 Keys.onLeftPressed: if (page.forward < 0) exitButton.forceActiveFocus(Qt.TabFocusReason)
             }
 
-            HeaderButton {
+            TitleBarButton {
                 id: exitButton
 
                 objectName: "exitButton"

@@ -84,7 +84,7 @@ Rectangle {
             }
         }
 
-        HeaderButton {
+        TopBarButton {
             player: bar.player
             objectName: "guideButton"
             button: HeaderFocus.Guide
@@ -93,7 +93,7 @@ Rectangle {
             active: bar.player.guide.open
         }
 
-        HeaderButton {
+        TopBarButton {
             player: bar.player
             objectName: "channelListButton"
             button: HeaderFocus.ChannelList
@@ -102,7 +102,7 @@ Rectangle {
             active: bar.player.drawer.open
         }
 
-        HeaderButton {
+        TopBarButton {
             player: bar.player
             objectName: "audioButton"
             button: HeaderFocus.AudioTrack
@@ -110,7 +110,7 @@ Rectangle {
             tooltip: qsTr("Audio Track")
         }
 
-        HeaderButton {
+        TopBarButton {
             id: subtitlesButton
 
             readonly property bool subtitleOn: bar.player.tracks.subtitleOn
@@ -134,7 +134,7 @@ Rectangle {
             }
         }
 
-        HeaderButton {
+        TopBarButton {
             player: bar.player
             objectName: "fitButton"
             button: HeaderFocus.Fit
@@ -142,7 +142,7 @@ Rectangle {
             tooltip: bar.player.controls.fitTooltip
         }
 
-        HeaderButton {
+        TopBarButton {
             player: bar.player
             objectName: "diagnosticsButton"
             button: HeaderFocus.Diagnostics
@@ -154,7 +154,7 @@ Rectangle {
 
     // A tool button the bar shows only while the top-bar focus lists it; the key walk's focus
     // shows as a light ring. Taps and confirm keys go through the same page operation.
-    component HeaderButton: ToolButton {
+    component TopBarButton: ToolButton {
         id: toolButton
 
         required property PlayerScreenState player
