@@ -145,6 +145,10 @@
         <source>The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.</source>
         <translation>سلسلة المفاتيح في النظام مقفلة أو غير موجودة، لذلك لا يمكن لهذا الجهاز أن يبقى مسجلاً للدخول. افتح سلسلة المفاتيح أو ثبّت خدمة أسرار مثل GNOME Keyring، ثم حاول مرة أخرى.</translation>
     </message>
+    <message>
+        <source>The system keychain answered with an error, so this device cannot stay signed in. Check that the keychain service works, then try again.</source>
+        <translation>استجابت سلسلة مفاتيح النظام بخطأ، لذلك لا يمكن لهذا الجهاز البقاء مسجّل الدخول. تحقّق من أن خدمة سلسلة المفاتيح تعمل، ثم حاول مرة أخرى.</translation>
+    </message>
 </context>
 <context>
     <name>ContentFilterSheet</name>

@@ -145,6 +145,10 @@
         <source>The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.</source>
         <translation>Der Schlüsselbund des Systems ist gesperrt oder fehlt, daher kann dieses Gerät nicht angemeldet bleiben. Entsperren Sie den Schlüsselbund oder installieren Sie einen Secret Service wie GNOME Keyring und versuchen Sie es dann erneut.</translation>
     </message>
+    <message>
+        <source>The system keychain answered with an error, so this device cannot stay signed in. Check that the keychain service works, then try again.</source>
+        <translation>Der Schlüsselbund des Systems hat mit einem Fehler geantwortet, daher kann dieses Gerät nicht angemeldet bleiben. Prüfen Sie, ob der Schlüsselbund-Dienst funktioniert, und versuchen Sie es dann erneut.</translation>
+    </message>
 </context>
 <context>
     <name>ContentFilterSheet</name>

@@ -145,6 +145,10 @@
         <source>The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.</source>
         <translation>The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.</translation>
     </message>
+    <message>
+        <source>The system keychain answered with an error, so this device cannot stay signed in. Check that the keychain service works, then try again.</source>
+        <translation>The system keychain answered with an error, so this device cannot stay signed in. Check that the keychain service works, then try again.</translation>
+    </message>
 </context>
 <context>
     <name>ContentFilterSheet</name>

@@ -1,6 +1,8 @@
 #include "platform/credential_store.h"
 
 #include <QCoroSignal>
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusInterface>
 #include <qt6keychain/keychain.h>
 
@@ -27,6 +29,13 @@ bool defaultCollectionLocked()
     return collection.isValid() && collection.property("Locked").toBool();
 }
 
+bool secretServiceOnBus()
+{
+    const QDBusConnection bus = QDBusConnection::sessionBus();
+    return bus.isConnected() &&
+           bus.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.secrets"));
+}
+
 } // namespace
 
 CredentialStore::CredentialStore(QString serviceName) : m_serviceName(std::move(serviceName)) {}
@@ -39,10 +48,13 @@ QCoro::Task<CredentialRead> CredentialStore::read(const QString &key) const
     if (job->error() == QKeychain::NoError)
         co_return CredentialRead{true, job->textData(), {}};
     if (job->error() == QKeychain::EntryNotFound && defaultCollectionLocked())
-        co_return CredentialRead{false, std::nullopt, QStringLiteral("The keychain is locked")};
+        co_return CredentialRead{false, std::nullopt, QStringLiteral("The keychain is locked"),
+                                 CredentialFault::Locked};
     if (job->error() == QKeychain::EntryNotFound)
         co_return CredentialRead{true, std::nullopt, {}};
-    co_return CredentialRead{false, std::nullopt, job->errorString()};
+    co_return CredentialRead{false, std::nullopt, job->errorString(),
+                             secretServiceOnBus() ? CredentialFault::ReadFailed
+                                                  : CredentialFault::Missing};
 }
 
 QCoro::Task<CredentialWrite> CredentialStore::write(const QString &key, const QString &value) const

@@ -4,6 +4,17 @@
 #include <QString>
 #include <optional>
 
+// Why the credential store could not answer a read.
+enum class CredentialFault
+{
+    None,
+    // No Secret Service on the session bus, or no session bus at all.
+    Missing,
+    Locked,
+    // The Secret Service is there but answered the read with an error.
+    ReadFailed,
+};
+
 // What a read of the credential store found: the secret (absent when nothing is stored
 // under the key), or the reason the store could not answer.
 struct CredentialRead
@@ -11,6 +22,7 @@ struct CredentialRead
     bool ok = false;
     std::optional<QString> value;
     QString error;
+    CredentialFault fault = CredentialFault::None;
 };
 
 struct CredentialWrite

@@ -60,7 +60,9 @@ Page {
             objectName: "keychainProblem"
             Layout.fillWidth: true
             visible: errorState.keychainUnavailable
-            text: qsTr("The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.")
+            text: errorState.keychainReadFailed
+                  ? qsTr("The system keychain answered with an error, so this device cannot stay signed in. Check that the keychain service works, then try again.")
+                  : qsTr("The system keychain is locked or missing, so this device cannot stay signed in. Unlock the keychain or install a Secret Service such as GNOME Keyring, then try again.")
             font.pixelSize: 13
             lineHeight: 1.5
             color: Theme.error

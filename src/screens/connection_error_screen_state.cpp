@@ -12,10 +12,10 @@ ConnectionErrorScreenState::ConnectionErrorScreenState(QObject *parent) : QObjec
 QCoro::Task<void> ConnectionErrorScreenState::checkKeychain()
 {
     QPointer<ConnectionErrorScreenState> self(this);
-    const bool usable = co_await ApiService::credentialStoreAnswers();
-    if (!self || m_keychainUnavailable == !usable)
+    const CredentialFault fault = co_await ApiService::credentialStoreFault();
+    if (!self || m_keychainFault == fault)
         co_return;
-    m_keychainUnavailable = !usable;
+    m_keychainFault = fault;
     emit keychainUnavailableChanged();
 }
 

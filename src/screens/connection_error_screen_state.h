@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/credential_store.h"
+
 #include <QCoroTask>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -11,6 +13,7 @@ class ConnectionErrorScreenState : public QObject
     QML_ELEMENT
     Q_PROPERTY(bool busy READ busy NOTIFY busyChanged)
     Q_PROPERTY(bool keychainUnavailable READ keychainUnavailable NOTIFY keychainUnavailableChanged)
+    Q_PROPERTY(bool keychainReadFailed READ keychainReadFailed NOTIFY keychainUnavailableChanged)
 
 public:
     // Looks at once whether the credential store answers, so the screen can name that cause.
@@ -18,7 +21,9 @@ public:
 
     bool busy() const { return m_busy; }
     // The desktop keychain cannot be reached or read: no sign-in can be kept.
-    bool keychainUnavailable() const { return m_keychainUnavailable; }
+    bool keychainUnavailable() const { return m_keychainFault != CredentialFault::None; }
+    // The keychain is there and unlocked but answered the read with an error.
+    bool keychainReadFailed() const { return m_keychainFault == CredentialFault::ReadFailed; }
 
     // Signs in again; ignored while a sign-in is running.
     Q_INVOKABLE void retry();
@@ -35,5 +40,5 @@ private:
     QCoro::Task<void> checkKeychain();
 
     bool m_busy = false;
-    bool m_keychainUnavailable = false;
+    CredentialFault m_keychainFault = CredentialFault::None;
 };

@@ -106,7 +106,8 @@ QCoro::Task<CredentialRead> readCredentialOrError(const char *key)
 {
     CredentialStore *credentials = PlatformRegistry::instance().credentials();
     if (!credentials)
-        co_return CredentialRead{false, std::nullopt, QStringLiteral("no credential store")};
+        co_return CredentialRead{false, std::nullopt, QStringLiteral("no credential store"),
+                                 CredentialFault::Missing};
     CredentialRead read = co_await credentials->read(QString::fromLatin1(key));
     if (!read.ok)
         qCInfo(lcService).noquote() << "Credential store error:" << read.error;
@@ -150,9 +151,9 @@ QCoro::Task<QString> ApiService::requireToken()
     co_return *read.value;
 }
 
-QCoro::Task<bool> ApiService::credentialStoreAnswers()
+QCoro::Task<CredentialFault> ApiService::credentialStoreFault()
 {
-    co_return (co_await readCredentialOrError(kTokenKey)).ok;
+    co_return (co_await readCredentialOrError(kTokenKey)).fault;
 }
 
 bool ApiService::isUsableToken(const QString &token)

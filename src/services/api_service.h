@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/credential_store.h"
 #include "services/announcement_record.h"
 #include "services/channel_catalog.h"
 #include "services/channel_entry.h"
@@ -39,9 +40,9 @@ public:
     // A token goes into a header line: only visible ASCII, never empty. A CR LF would add
     // headers to every later request, and a NUL would silently cut it.
     static bool isUsableToken(const QString &token);
-    // Whether the credential store can be read at all (a locked or missing keychain cannot);
+    // Why the credential store cannot be read at all (None when it can);
     // a failure prints its one console line.
-    static QCoro::Task<bool> credentialStoreAnswers();
+    static QCoro::Task<CredentialFault> credentialStoreFault();
     static QCoro::Task<bool> isAuthenticated();
     static std::optional<QString> getActiveDeviceId();
     static QCoro::Task<std::optional<QString>> getSavedPassword();

@@ -3,6 +3,7 @@
 #include "services/api_service.h"
 #include "support/fake_service.h"
 #include "support/fixtures.h"
+#include "support/refusing_secret_service.h"
 #include "support/test_profile.h"
 
 #include <QCoroTask>
@@ -11,8 +12,10 @@
 #include <QtTest>
 
 // Runs where the keychain cannot be used: with a session bus address that leads nowhere (no
-// Secret Service can be reached), or, with TAVRIN_KEYCHAIN_TROUBLE=locked, in a private
-// session whose keychain holds a token and is then locked (no prompt can unlock it here).
+// Secret Service can be reached); with TAVRIN_KEYCHAIN_TROUBLE=locked, in a private session
+// whose keychain holds a token and is then locked (no prompt can unlock it here); or, with
+// TAVRIN_KEYCHAIN_TROUBLE=read-error, in a private session whose Secret Service answers every
+// call with an error.
 class TestCredentialStoreAbsent : public QObject
 {
     Q_OBJECT
@@ -29,6 +32,11 @@ private slots:
 namespace {
 
 QStringList g_console;
+
+bool serviceRefusesReads()
+{
+    return qEnvironmentVariable("TAVRIN_KEYCHAIN_TROUBLE") == QLatin1String("read-error");
+}
 
 void captureConsole(QtMsgType type, const QMessageLogContext &, const QString &message)
 {
@@ -115,6 +123,9 @@ void TestCredentialStoreAbsent::contentCallsFailWithoutSending()
     QCOMPARE(g_console.size(), 2);
     QVERIFY2(g_console.at(0).startsWith("Credential store error: ") && g_console.at(0).size() > 24,
              qPrintable(g_console.at(0)));
+    if (serviceRefusesReads())
+        QVERIFY2(g_console.at(0).contains(RefusingSecretService::kErrorMessage),
+                 qPrintable(g_console.at(0)));
     QVERIFY2(g_console.at(1).startsWith(console + "The access token cannot be read: "),
              qPrintable(g_console.at(1)));
 }
@@ -124,6 +135,8 @@ void TestCredentialStoreAbsent::connectionErrorScreenNamesTheKeychain()
     TestProfile profile;
     ConnectionErrorScreenState state;
     QTRY_VERIFY(state.keychainUnavailable());
+    // A keychain that answers with an error is neither locked nor missing.
+    QCOMPARE(state.keychainReadFailed(), serviceRefusesReads());
 }
 
 QTEST_GUILESS_MAIN(TestCredentialStoreAbsent)
