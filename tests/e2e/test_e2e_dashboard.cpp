@@ -299,8 +299,10 @@ void TestE2eDashboard::liveChannelPlaysFromTheKeyboard()
                              kStreamRequestMs);
 
     const QString playing = artifactPath(QStringLiteral("e2e_playing_live.png"));
-    QTRY_VERIFY_WITH_TIMEOUT(grabScreen(playing) && centreShowsPicture(QImage(playing)),
-                             kPictureMs);
+    // Each look is a fresh grab of the screen: the first grab with a picture settles it, rather
+    // than a second grab taken after it (which a re-check of the condition would take).
+    QVERIFY(QTest::qWaitFor(
+        [&] { return grabScreen(playing) && centreShowsPicture(QImage(playing)); }, kPictureMs));
     qInfo().noquote() << "screenshots:" << artifactPath(QStringLiteral("e2e_browser_live.png"))
                       << playing;
 
