@@ -42,14 +42,24 @@ Page {
             page.StackView.view.pop()
     }
 
-    function openSheet(title, content) {
-        sheetFrame.title = title
+    // The card's title as the current language has it.
+    function cardTitle(key) {
+        for (const card of settingsState.cards) {
+            if (card.key === key)
+                return card.title
+        }
+        return ""
+    }
+
+    // The title is bound, so a language chosen in the open sheet renames it too.
+    function openSheet(key, content) {
+        sheetFrame.title = Qt.binding(() => page.cardTitle(key))
         sheetFrame.content = content
         sheetFrame.open()
     }
 
     // Returns false for a key that leads nowhere.
-    function openCard(key, title) {
+    function openCard(key) {
         if (key === "networkDiagnostics") {
             page.StackView.view.push(diagnosticsPage)
             return true
@@ -63,7 +73,7 @@ Page {
             console.error("Settings card without a sheet: " + key)
             return false
         }
-        page.openSheet(title, content)
+        page.openSheet(key, content)
         return true
     }
 
@@ -111,7 +121,7 @@ Page {
                     symbol: modelData.icon
                     title: modelData.title
                     accent: modelData.accent
-                    onClicked: page.openCard(modelData.key, modelData.title)
+                    onClicked: page.openCard(modelData.key)
                 }
             }
         }

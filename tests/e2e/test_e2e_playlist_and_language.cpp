@@ -212,19 +212,25 @@ bool TestE2ePlaylistAndLanguage::onScreen(const QString &text) const
 }
 
 // A real pointer press on the X display, on the middle of the item the screen reader names.
+// Sheets and pages slide in, so the press waits until the item has stopped moving: a press at
+// a place read mid-slide lands on whatever is there once the slide ends.
 bool TestE2ePlaylistAndLanguage::click(const QString &text) const
 {
     std::optional<QPoint> point;
-    const bool found = QTest::qWaitFor(
+    std::optional<QPoint> previous;
+    const bool settled = QTest::qWaitFor(
         [&] {
+            previous = point;
             point =
                 AccessibleTexts(QDBusConnection::sessionBus()).centreOf(m_player.processId(), text);
-            return point.has_value();
+            if (point.has_value() && point == previous)
+                return true;
+            QTest::qWait(kInputDelayMs);
+            return false;
         },
         kPageMs);
-    if (!found)
+    if (!settled)
         return false;
-    QTest::qWait(kInputDelayMs);
     return QProcess::execute(QStringLiteral("xdotool"),
                              {QStringLiteral("mousemove"), QString::number(point->x()),
                               QString::number(point->y()), QStringLiteral("click"),

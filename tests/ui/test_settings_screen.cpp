@@ -275,9 +275,15 @@ void TestSettingsScreen::languageRedrawsOpenPagesAtOnce()
     const qreal leftToRightX = languageCard()->mapToScene({0, 0}).x();
     QCOMPARE(title->property("text").toString(), QString("Settings"));
 
+    openCard("language");
+    QObject *sheet = popup("sheetFrame");
+    QVERIFY(sheet);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+
     settings()->chooseLanguage("de");
     QCOMPARE(title->property("text").toString(), QString("Einstellungen"));
     QCOMPARE(languageCard()->property("title").toString(), QString("Sprache"));
+    QCOMPARE(sheet->property("title").toString(), QString("Sprache"));
     m_window->saveScreenshot("settings_language_de");
 
     settings()->chooseLanguage("ar");
@@ -288,6 +294,7 @@ void TestSettingsScreen::languageRedrawsOpenPagesAtOnce()
 
     settings()->chooseLanguage("en");
     QCOMPARE(languageCard()->property("title").toString(), QString("Language"));
+    QCOMPARE(sheet->property("title").toString(), QString("Language"));
     QVERIFY(!m_window->root()->property("mirrored").toBool());
 }
 
