@@ -263,8 +263,8 @@ void PlaylistScreenState::start()
 {
     m_activeTab = m_contentType;
     loadFavoritesData();
+    // Shows the first body: one model reset, so the rows are made once.
     loadContentPrefs();
-    refreshBody();
     if (!m_initialItem)
         return;
     // Once the page is on the navigator: the player opens on top of it.
