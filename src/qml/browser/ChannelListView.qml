@@ -26,7 +26,7 @@ Item {
         objectName: "emptyText"
         anchors.fill: parent
         anchors.margins: 24
-        visible: itemList.count === 0
+        visible: channelList.shown && itemList.count === 0
         text: channelList.browser.emptyText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

@@ -16,6 +16,10 @@ RowLayout {
     readonly property bool grid: browser.itemsView === "movieGrid" || browser.itemsView === "seriesGrid"
                                  || browser.itemsView === "continueGrid"
 
+    // The items column makes its rows one event after the categories': opening the page is
+    // then two short pieces of work instead of one long freeze.
+    property bool itemsDue: false
+
     // Up from the first row of either column.
     signal leaveUp
 
@@ -34,6 +38,13 @@ RowLayout {
     }
 
     spacing: 0
+
+    // A timer of the body, so that a body replaced meanwhile never gets the call.
+    Timer {
+        running: true
+        interval: 0
+        onTriggered: masterDetail.itemsDue = true
+    }
 
     CategoryPage {
         id: categories
@@ -79,7 +90,7 @@ RowLayout {
             // Not from `visible`: a page covered by the player is invisible too, and its rows
             // must stay as they were.
             visible: !masterDetail.grid
-            shown: !masterDetail.grid
+            shown: !masterDetail.grid && masterDetail.itemsDue
             browser: masterDetail.browser
             onLeaveUp: masterDetail.leaveUp()
         }
@@ -89,7 +100,7 @@ RowLayout {
 
             anchors.fill: parent
             visible: masterDetail.grid
-            shown: masterDetail.grid
+            shown: masterDetail.grid && masterDetail.itemsDue
             browser: masterDetail.browser
             onLeaveUp: masterDetail.leaveUp()
         }

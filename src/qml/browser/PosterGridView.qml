@@ -29,7 +29,7 @@ Item {
         objectName: "emptyText"
         anchors.fill: parent
         anchors.margins: 24
-        visible: grid.count === 0
+        visible: posterGrid.shown && grid.count === 0
         text: posterGrid.browser.emptyText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
