@@ -208,7 +208,9 @@ ColumnLayout {
             Label {
                 objectName: "pathText"
                 Layout.fillWidth: true
-                text: header.browser.pathText
+                // Laid out only when shown: its folder signs need a fallback font, slow to
+                // look up while the page opens.
+                text: header.browser.showPathBar ? header.browser.pathText : ""
                 elide: Text.ElideRight
                 color: Theme.dimmedText
                 font.pixelSize: 12
