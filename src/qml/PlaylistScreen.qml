@@ -29,6 +29,7 @@ Page {
     // body, and which body that was: coming back to the same body puts the keyboard there again.
     property Item focusBeforeCover: null
     property string bodyKeyBeforeCover
+    property SortSheet sortSheet: null
 
     // Qt 6.4's qmllint takes Qt.callLater for a property.
     onBodyKeyChanged: Qt.callLater(page.focusBody) // qmllint disable type
@@ -67,6 +68,13 @@ Page {
             browserHeader.focusSearchField()
         else
             browserHeader.focusTabs()
+    }
+
+    // Made when first asked for: opening the page does not pay for a sheet it rarely shows.
+    function openSortSheet() {
+        if (!page.sortSheet)
+            page.sortSheet = sortSheetComponent.createObject(page)
+        page.sortSheet.open()
     }
 
     function openPlayer(inputs) {
@@ -125,7 +133,7 @@ Page {
         onBackRequested: page.goBack()
         onSortRequested: {
             page.rememberFocus()
-            sortSheet.open()
+            page.openSortSheet()
         }
         onBodyFocusRequested: page.focusBody()
     }
@@ -239,12 +247,14 @@ Page {
         }
     }
 
-    SortSheet {
-        id: sortSheet
+    Component {
+        id: sortSheetComponent
 
-        browser: page.screenState
-        width: page.width
-        onClosed: page.restoreFocus()
+        SortSheet {
+            browser: page.screenState
+            width: page.width
+            onClosed: page.restoreFocus()
+        }
     }
 
     ToolTip {

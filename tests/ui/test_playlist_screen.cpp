@@ -86,6 +86,7 @@ private slots:
     void remoteWalkFromDashboard();
     void artworkIsCachedAndFailuresShowPlaceholders();
     void favoritesPageOpensBrowserThatPlays();
+    void sortSheetOpensFromTheHeaderAndSorts();
     void comingBackKeepsTheRowAndTheScroll_data();
     void comingBackKeepsTheRowAndTheScroll();
     void screenshots_data();
@@ -309,6 +310,45 @@ void TestPlaylistScreen::remoteWalkFromDashboard()
     key(window, Qt::Key_Escape, 3);
     QTRY_VERIFY(currentPageName(window) != QString("playlistScreen"));
     QCOMPARE(navigator(window)->property("depth").toInt(), 1);
+}
+
+// The sort sheet is made on its first opening; the second opening shows the same sheet with
+// the order chosen the first time.
+void TestPlaylistScreen::sortSheetOpensFromTheHeaderAndSorts()
+{
+    QmlTestWindow window;
+    QVERIFY(host(window, "PlaylistScreen",
+                 {{"playlistId", kPlaylist},
+                  {"playlistName", "Demo"},
+                  {"contentType", "live"},
+                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow___ALL__"));
+
+    QQuickItem *sortButton = VisualTree::findNamed(currentPage(window), "sortButton");
+    sortButton->forceActiveFocus(Qt::TabFocusReason);
+    key(window, Qt::Key_Return);
+    QTRY_VERIFY(window.root()->findChild<QObject *>("sortSheet") &&
+                window.root()->findChild<QObject *>("sortSheet")->property("opened").toBool());
+    QObject *sheet = window.root()->findChild<QObject *>("sortSheet");
+    QTRY_VERIFY(window.view().activeFocusItem() &&
+                window.view().activeFocusItem()->objectName() == "sortOption_default");
+    key(window, Qt::Key_Down);
+    key(window, Qt::Key_Return);
+    QCOMPARE(browser->sortOrder(), QString("name_asc"));
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QTRY_VERIFY(
+        VisualTree::findNamed(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
+
+    sortButton->forceActiveFocus(Qt::TabFocusReason);
+    key(window, Qt::Key_Return);
+    QTRY_VERIFY(sheet->property("opened").toBool());
+    QCOMPARE(window.root()->findChildren<QObject *>("sortSheet").size(), 1);
+    QTRY_VERIFY(window.view().activeFocusItem() &&
+                window.view().activeFocusItem()->objectName() == "sortOption_name_asc");
+    key(window, Qt::Key_Escape);
+    QTRY_VERIFY(!sheet->property("visible").toBool());
+    QCOMPARE(browser->sortOrder(), QString("name_asc"));
 }
 
 void TestPlaylistScreen::artworkIsCachedAndFailuresShowPlaceholders()
