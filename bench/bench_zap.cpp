@@ -26,6 +26,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QPointer>
 #include <QQuickWindow>
+#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -80,11 +81,46 @@ double elapsedMs(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// Serves the streams from a thread of its own. On the GUI thread, serving would wait for
+// whatever the page does there, which a remote server never does, and it would slow the page
+// down more than the bare side.
+class ServingThread
+{
+public:
+    explicit ServingThread(const QString &mediaDirectory)
+    {
+        m_thread.start();
+        m_home.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_home, [&] { m_server = new StreamServer(mediaDirectory); },
+            Qt::BlockingQueuedConnection);
+    }
+
+    ~ServingThread()
+    {
+        QMetaObject::invokeMethod(
+            &m_home, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    ServingThread(const ServingThread &) = delete;
+    ServingThread &operator=(const ServingThread &) = delete;
+
+    // The port is fixed once the server listens, so reading it from here is safe.
+    QUrl url(const QString &path) const { return m_server->url(path); }
+
+private:
+    QThread m_thread;
+    QObject m_home;
+    StreamServer *m_server = nullptr;
+};
+
 // The page as the application shows it, on a two-entry channel list.
 class PagePath
 {
 public:
-    explicit PagePath(const StreamServer &server) : m_server(server) {}
+    explicit PagePath(const ServingThread &server) : m_server(server) {}
 
     bool open()
     {
@@ -115,6 +151,7 @@ public:
     {
         double engineCreatedMs = 0;
         double renderContextMs = 0;
+        double decodedMs = 0;
         double firstFrameMs = 0;
     };
 
@@ -124,12 +161,21 @@ public:
         Trace trace;
         bool shown = false;
         QElapsedTimer clock;
+        QMetaObject::Connection decoded;
         const auto isNew = [&] { return m_surface->engine() && m_surface->engine() != previous; };
         const QList<QMetaObject::Connection> connections{
             QObject::connect(m_surface, &VideoSurface::engineChanged, m_surface,
                              [&] {
-                                 if (isNew() && trace.engineCreatedMs == 0)
-                                     trace.engineCreatedMs = elapsedMs(clock);
+                                 if (!isNew() || trace.engineCreatedMs != 0)
+                                     return;
+                                 trace.engineCreatedMs = elapsedMs(clock);
+                                 // The picture's size is known once the first frame is decoded.
+                                 decoded = QObject::connect(
+                                     m_surface->engine(), &MpvEngine::pictureSizeChanged, m_surface,
+                                     [&] {
+                                         if (trace.decodedMs == 0)
+                                             trace.decodedMs = elapsedMs(clock);
+                                     });
                              }),
             QObject::connect(m_output, &GlVideoItem::videoOutputSettled, m_surface,
                              [&] {
@@ -147,6 +193,7 @@ public:
         const bool ok = runUntil([&] { return shown; });
         for (const QMetaObject::Connection &connection : connections)
             QObject::disconnect(connection);
+        QObject::disconnect(decoded);
         return ok ? std::optional(trace) : std::nullopt;
     }
 
@@ -164,7 +211,7 @@ public:
     }
 
 private:
-    const StreamServer &m_server;
+    const ServingThread &m_server;
     QmlTestWindow m_window;
     QPointer<PlayerScreenState> m_state;
     QPointer<VideoSurface> m_surface;
@@ -201,15 +248,27 @@ public:
         return true;
     }
 
-    std::optional<double> switchTo(const QString &url)
+    // Where a switch spends its time, from the switch: the previous instance destroyed, the
+    // next one created with its render context, its first frame rendered.
+    struct Trace
     {
+        double destroyedMs = 0;
+        double createdMs = 0;
+        double firstFrameMs = 0;
+    };
+
+    std::optional<Trace> switchTo(const QString &url)
+    {
+        Trace trace;
         QElapsedTimer clock;
         clock.start();
         closePrevious();
+        trace.destroyedMs = elapsedMs(clock);
         m_handle = createHandle();
         m_render = m_handle ? createRenderContext(m_handle) : nullptr;
         if (!m_render)
             return std::nullopt;
+        trace.createdMs = elapsedMs(clock);
         if (m_options == Options::AsThePage)
             setRequestHeaders();
         const QByteArray address = url.toUtf8();
@@ -217,18 +276,60 @@ public:
         mpv_command(m_handle, command);
         if (!runUntil([&] { return renderIfNewFrame(); }))
             return std::nullopt;
-        return elapsedMs(clock);
+        trace.firstFrameMs = elapsedMs(clock);
+        return trace;
     }
 
 private:
+    // As the page closes an instance: stop it and take its pending frames without drawing until
+    // its video output has closed. Freeing a render context while a frame waits to be taken
+    // blocks until libmpv gives up on it (200 ms).
     void closePrevious()
     {
-        if (m_render)
+        if (m_render) {
+            constexpr uint64_t kVideoOutput = 1;
+            mpv_observe_property(m_handle, kVideoOutput, "current-vo", MPV_FORMAT_STRING);
+            const char *stop[] = {"stop", nullptr};
+            mpv_command_async(m_handle, 0, stop);
+            runUntil([this] {
+                skipPendingFrame();
+                return videoOutputClosed(kVideoOutput);
+            });
             mpv_render_context_free(m_render);
+        }
         if (m_handle)
             mpv_terminate_destroy(m_handle);
         m_render = nullptr;
         m_handle = nullptr;
+    }
+
+    void skipPendingFrame()
+    {
+        if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
+            return;
+        int skip = 1;
+        int block = 0;
+        mpv_render_param params[] = {
+            {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+            {MPV_RENDER_PARAM_INVALID, nullptr},
+        };
+        mpv_render_context_render(m_render, params);
+    }
+
+    bool videoOutputClosed(uint64_t observation)
+    {
+        for (;;) {
+            const mpv_event *event = mpv_wait_event(m_handle, 0);
+            if (event->event_id == MPV_EVENT_NONE)
+                return false;
+            if (event->event_id == MPV_EVENT_SHUTDOWN)
+                return true;
+            if (event->event_id == MPV_EVENT_PROPERTY_CHANGE &&
+                event->reply_userdata == observation &&
+                static_cast<const mpv_event_property *>(event->data)->format == MPV_FORMAT_NONE)
+                return true;
+        }
     }
 
     MpvEngine::Options optionList() const
@@ -351,11 +452,12 @@ int main(int argc, char **argv)
     qputenv(MpvEngine::kAudioOutputVariable, "null");
     TestProfile profile;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(profile.directory() + "/cache"));
-    StreamServer server(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR));
+    const ServingThread server(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR));
 
     QList<double> pageTimes;
     QList<double> createdTimes;
     QList<double> contextTimes;
+    QList<double> decodedTimes;
     QString backend;
     {
         PagePath page(server);
@@ -370,27 +472,42 @@ int main(int argc, char **argv)
             pageTimes << trace->firstFrameMs;
             createdTimes << trace->engineCreatedMs;
             contextTimes << trace->renderContextMs;
+            decodedTimes << trace->decodedMs;
         }
         page.close();
     }
 
+    struct BareFigures
+    {
+        Figures switches;
+        QJsonObject traceMedians;
+    };
     const auto bareFigures = [&](BarePath::Options options,
-                                 const MpvEngine::Options &extra) -> std::optional<Figures> {
+                                 const MpvEngine::Options &extra) -> std::optional<BareFigures> {
         BarePath bare(options, extra);
         if (!bare.init())
             return std::nullopt;
         QList<double> times;
+        QList<double> destroyedTimes;
+        QList<double> createdTimes;
         for (int i = 1; i <= kSwitches; ++i) {
-            const std::optional<double> time =
+            const std::optional<BarePath::Trace> trace =
                 bare.switchTo(server.url(kStreamPaths.at(i % kStreamPaths.size())).toString());
-            if (!time)
+            if (!trace)
                 return std::nullopt;
-            times << *time;
+            times << trace->firstFrameMs;
+            destroyedTimes << trace->destroyedMs;
+            createdTimes << trace->createdMs;
         }
-        return summarise(times);
+        const Figures switches = summarise(times);
+        return BareFigures{
+            switches,
+            {{QStringLiteral("old_destroyed"), summarise(destroyedTimes).medianMs},
+             {QStringLiteral("new_created_with_render_context"), summarise(createdTimes).medianMs},
+             {QStringLiteral("first_frame"), switches.medianMs}}};
     };
-    const std::optional<Figures> minimal = bareFigures(BarePath::Options::Minimal, {});
-    const std::optional<Figures> fair = bareFigures(BarePath::Options::AsThePage, {});
+    const std::optional<BareFigures> minimal = bareFigures(BarePath::Options::Minimal, {});
+    const std::optional<BareFigures> fair = bareFigures(BarePath::Options::AsThePage, {});
     if (!minimal || !fair)
         return fail("bare libmpv showed no first frame");
     // With --each-option: the minimal baseline plus one of the page's options at a time.
@@ -400,10 +517,11 @@ int main(int argc, char **argv)
              MpvEngine::createOptions(PlaybackTuning::bufferBytes(kStreamMode))) {
             if (option.first == "vid" || option.first == "vo")
                 continue;
-            const std::optional<Figures> with = bareFigures(BarePath::Options::Minimal, {option});
+            const std::optional<BareFigures> with =
+                bareFigures(BarePath::Options::Minimal, {option});
             if (!with)
                 return fail("bare libmpv with one option showed no first frame");
-            eachOption.insert(QString::fromLatin1(option.first), with->medianMs);
+            eachOption.insert(QString::fromLatin1(option.first), with->switches.medianMs);
         }
     }
 
@@ -417,11 +535,15 @@ int main(int argc, char **argv)
          QJsonObject{
              {QStringLiteral("old_destroyed_new_created"), summarise(createdTimes).medianMs},
              {QStringLiteral("render_context"), summarise(contextTimes).medianMs},
+             {QStringLiteral("decoded"), summarise(decodedTimes).medianMs},
              {QStringLiteral("first_frame"), pageFigures.medianMs}}},
-        {QStringLiteral("bare_minimal"), figuresJson(*minimal)},
-        {QStringLiteral("bare_as_the_page"), figuresJson(*fair)},
-        {QStringLiteral("page_over_bare_as_the_page"), pageFigures.medianMs / fair->medianMs},
-        {QStringLiteral("page_over_bare_minimal"), pageFigures.medianMs / minimal->medianMs},
+        {QStringLiteral("bare_minimal"), figuresJson(minimal->switches)},
+        {QStringLiteral("bare_as_the_page"), figuresJson(fair->switches)},
+        {QStringLiteral("bare_as_the_page_trace_median_ms"), fair->traceMedians},
+        {QStringLiteral("page_over_bare_as_the_page"),
+         pageFigures.medianMs / fair->switches.medianMs},
+        {QStringLiteral("page_over_bare_minimal"),
+         pageFigures.medianMs / minimal->switches.medianMs},
     };
     if (!eachOption.isEmpty())
         result.insert(QStringLiteral("bare_minimal_plus_one_option_median_ms"), eachOption);
