@@ -1,6 +1,7 @@
 #include "player/mpv_engine.h"
 
 #include "platform/logging_categories.h"
+#include "player/hardware_decoding_probe.h"
 #include "player/playback_error.h"
 #include "player/playback_tuning.h"
 #include "player/stream_address_policy.h"
@@ -210,7 +211,10 @@ void MpvEngine::observeProperties()
 
 void MpvEngine::applyTuning(DecodingMode decoding, StreamMode streamMode)
 {
-    setMpvProperty(QStringLiteral("hwdec"), PlaybackTuning::hwdec(decoding));
+    const QString hwdec = decoding == DecodingMode::auto_ ? HardwareDecodingProbe::automaticValue()
+                                                          : PlaybackTuning::hwdec(decoding);
+    m_probesDecoding = hwdec == PlaybackTuning::hwdec(DecodingMode::auto_);
+    setMpvProperty(QStringLiteral("hwdec"), hwdec);
     setMpvProperty(QStringLiteral("demuxer-readahead-secs"),
                    PlaybackTuning::readAheadSeconds(streamMode));
 }
@@ -543,7 +547,18 @@ void MpvEngine::readVideoParams(const mpv_node *params)
         if (rotation != 0 && rotation != 180)
             size.transpose();
     }
+    if (size.isValid() && m_probesDecoding)
+        teachDecodingProbe();
     assign(this, m_pictureSize, size, &MpvEngine::pictureSizeChanged);
+}
+
+void MpvEngine::teachDecodingProbe()
+{
+    // With a picture decoded, libmpv has made its choice.
+    m_probesDecoding = false;
+    HardwareDecodingProbe::learn(mpvProperty(QStringLiteral("hwdec-current")),
+                                 mpvProperty(QStringLiteral("video-format")),
+                                 mpvProperty(QStringLiteral("hwdec-codecs")));
 }
 
 void MpvEngine::readTrackList(const mpv_node &list)

@@ -65,7 +65,8 @@ public:
     // ("vid" no, "vo" null) until a surface has a render context for it.
     static Options createOptions(qint64 bufferBytes);
 
-    // Writes "hwdec" and "demuxer-readahead-secs"; a failed write is ignored.
+    // Writes "hwdec" and "demuxer-readahead-secs"; a failed write is ignored. Automatic decoding
+    // asks for what an earlier instance found (HardwareDecodingProbe).
     void applyTuning(DecodingMode decoding, StreamMode streamMode);
 
     // Replaces whatever plays by `url` and starts playback; `headers` go with every request of
@@ -155,6 +156,7 @@ private:
     void readTrackList(const mpv_node &list);
     void readPosition(const int64_t *seconds);
     void readVideoParams(const mpv_node *params);
+    void teachDecodingProbe();
     void resetSelectedTracks();
     void command(std::initializer_list<QByteArray> arguments);
 
@@ -174,6 +176,8 @@ private:
     double m_duration = 0;
     double m_volume = 100;
     QSize m_pictureSize;
+    // Created with "hwdec" "auto": the first picture shows what that finds on this machine.
+    bool m_probesDecoding = true;
     MediaTrackList m_audioTracks{MediaTrack::automatic(), MediaTrack::none()};
     MediaTrackList m_subtitleTracks{MediaTrack::automatic(), MediaTrack::none()};
     MediaTrack m_currentAudioTrack = MediaTrack::automatic();

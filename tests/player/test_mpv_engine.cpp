@@ -1,4 +1,5 @@
 #include "player/failure_debouncer.h"
+#include "player/hardware_decoding_probe.h"
 #include "player/mpv_engine.h"
 #include "player/playback_error.h"
 #include "player/playback_tuning.h"
@@ -102,6 +103,8 @@ private slots:
     void createOptionsReadBack();
     void everyOptionReadsBackInEveryMode_data();
     void everyOptionReadsBackInEveryMode();
+    void decodingProbeLearnsOnlyWhatTheMachineShows_data();
+    void decodingProbeLearnsOnlyWhatTheMachineShows();
     void playsLoopbackStreams_data();
     void playsLoopbackStreams();
     void classifiesRealFailures_data();
@@ -124,6 +127,8 @@ private:
 
 void TestMpvEngine::init()
 {
+    // Each case starts as a new process would, before any instance decoded a picture.
+    HardwareDecodingProbe::forget();
     m_server = std::make_unique<StreamServer>(QStringLiteral(TAVRIN_TEST_MEDIA_DIR));
 }
 
@@ -206,6 +211,49 @@ void TestMpvEngine::createOptionsReadBack()
     MpvEngine engine(PlaybackTuning::bufferBytes(StreamMode::balanced));
     QVERIFY2(engine.isValid(), qPrintable(engine.creationError()));
     QTEST(engine.mpvProperty(name), "expected");
+}
+
+void TestMpvEngine::decodingProbeLearnsOnlyWhatTheMachineShows_data()
+{
+    QTest::addColumn<QString>("current");
+    QTest::addColumn<QString>("codec");
+    QTest::addColumn<QString>("hardwareCodecs");
+    QTest::addColumn<QString>("learnt");
+
+    const QString usual = QStringLiteral("h264,vc1,hevc,vp8,vp9,av1,prores");
+    QTest::newRow("an API that works") << "vaapi"
+                                       << "h264" << usual << "vaapi";
+    QTest::newRow("a copy mode that works") << "nvdec-copy"
+                                            << "hevc" << usual << "nvdec-copy";
+    QTest::newRow("nothing, for a codec tried in hardware") << "no"
+                                                            << "h264" << usual << "no";
+    QTest::newRow("nothing, every codec tried") << "no"
+                                                << "mpeg2video"
+                                                << "all"
+                                                << "no";
+    QTest::newRow("nothing, for a codec never tried") << "no"
+                                                      << "mpeg2video" << usual << "auto";
+    QTest::newRow("nothing known yet") << ""
+                                       << "h264" << usual << "auto";
+    QTest::newRow("no codec known") << "no"
+                                    << "" << usual << "auto";
+}
+
+void TestMpvEngine::decodingProbeLearnsOnlyWhatTheMachineShows()
+{
+    QFETCH(QString, current);
+    QFETCH(QString, codec);
+    QFETCH(QString, hardwareCodecs);
+    QFETCH(QString, learnt);
+
+    HardwareDecodingProbe::learn(current, codec, hardwareCodecs);
+    QCOMPARE(HardwareDecodingProbe::automaticValue(), learnt);
+    if (learnt == QLatin1String("auto"))
+        return;
+    // Learnt once: a later instance that found something else changes nothing.
+    HardwareDecodingProbe::learn(QStringLiteral("vdpau"), QStringLiteral("h264"),
+                                 QStringLiteral("all"));
+    QCOMPARE(HardwareDecodingProbe::automaticValue(), learnt);
 }
 
 void TestMpvEngine::everyOptionReadsBackInEveryMode_data()

@@ -1,3 +1,4 @@
+#include "player/hardware_decoding_probe.h"
 #include "player/mpv_engine.h"
 #include "player/playback_tuning.h"
 #include "player/recovery_policy.h"
@@ -57,6 +58,7 @@ private slots:
     void fitsThePicture_data();
     void fitsThePicture();
     void releaseWaitsForTheRenderContext();
+    void automaticDecodingIsProbedOncePerProcess();
     void playsInAWindowThatIsNotShown();
     void releasesInAWindowHiddenWhilePlaying();
     void keepsTheDisplayAwakeWhilePlaying();
@@ -170,6 +172,31 @@ void TestVideoSurface::releaseWaitsForTheRenderContext()
     QCOMPARE(m_surface->engine(), nullptr);
     QVERIFY(!m_surface->isDisplayKeptAwake());
     m_engine.reset();
+}
+
+void TestVideoSurface::automaticDecodingIsProbedOncePerProcess()
+{
+    HardwareDecodingProbe::forget();
+    m_engine->applyTuning(DecodingMode::auto_, StreamMode::balanced);
+    QCOMPARE(m_engine->mpvProperty(QStringLiteral("hwdec")), QStringLiteral("auto"));
+    QVERIFY(startPlayback());
+    QTRY_VERIFY_WITH_TIMEOUT(m_engine->pictureSize().isValid(), kPlaybackTimeoutMs);
+    // The clip is H.264, which libmpv tries in hardware: what it decodes with is what the
+    // machine has, an API or none.
+    const QString found = m_engine->mpvProperty(QStringLiteral("hwdec-current"));
+    QVERIFY(!found.isEmpty());
+    QCOMPARE(HardwareDecodingProbe::automaticValue(), found);
+
+    MpvEngine next(PlaybackTuning::bufferBytes(StreamMode::balanced));
+    next.applyTuning(DecodingMode::auto_, StreamMode::balanced);
+    QCOMPARE(next.mpvProperty(QStringLiteral("hwdec")), found);
+    // The user's own choice still wins over what was found.
+    next.applyTuning(DecodingMode::hardware, StreamMode::balanced);
+    QCOMPARE(next.mpvProperty(QStringLiteral("hwdec")),
+             PlaybackTuning::hwdec(DecodingMode::hardware));
+    next.applyTuning(DecodingMode::software, StreamMode::balanced);
+    QCOMPARE(next.mpvProperty(QStringLiteral("hwdec")), QStringLiteral("no"));
+    HardwareDecodingProbe::forget();
 }
 
 void TestVideoSurface::playsInAWindowThatIsNotShown()
