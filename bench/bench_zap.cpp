@@ -405,8 +405,11 @@ private:
         if (!(mpv_render_context_update(m_render) & MPV_RENDER_UPDATE_FRAME))
             return false;
         mpv_opengl_fbo fbo{int(m_target->handle()), m_target->width(), m_target->height(), 0};
+        // As the page renders: at once, not at the frame's display time.
+        int block = 0;
         mpv_render_param params[] = {
             {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
+            {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
             {MPV_RENDER_PARAM_INVALID, nullptr},
         };
         mpv_render_context_render(m_render, params);

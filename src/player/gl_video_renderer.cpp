@@ -54,9 +54,13 @@ void GlVideoRenderer::render()
     mpv_opengl_fbo fbo{int(target->handle()), target->width(), target->height(), 0};
     // The framebuffer object is already the right way up for Qt Quick.
     int flipY = 0;
+    // The scene graph paces its frames itself; waiting here for a frame's display time would
+    // hold up the whole window (and the GUI thread at its next sync) for up to a frame.
+    int block = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
         {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_context, params);
