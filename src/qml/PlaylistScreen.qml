@@ -39,9 +39,13 @@ Page {
             page.StackView.view.pop()
     }
 
+    // A new body takes the keys, unless the user is typing a search.
     function focusBody() {
-        if (browser.searchOpen)
-            return
+        if (!browser.searchOpen)
+            page.moveFocusToBody()
+    }
+
+    function moveFocusToBody() {
         // Every body offers takeFocus(); the loader only knows its item as a QObject.
         const view = bodyLoader.item
         if (view && view.takeFocus) // qmllint disable type
@@ -64,10 +68,7 @@ Page {
 
     // Up from the first row of the body goes back to the header.
     function leaveBodyUp() {
-        if (browser.searchOpen)
-            browserHeader.focusSearchField()
-        else
-            browserHeader.focusTabs()
+        browserHeader.takeFocusFromBelow()
     }
 
     // Made when first asked for: opening the page does not pay for a sheet it rarely shows.
@@ -135,7 +136,7 @@ Page {
             page.rememberFocus()
             page.openSortSheet()
         }
-        onBodyFocusRequested: page.focusBody()
+        onBodyFocusRequested: page.moveFocusToBody()
     }
 
     // The page's size decides between the side-by-side and the level-by-level layout.

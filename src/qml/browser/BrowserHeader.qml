@@ -18,12 +18,40 @@ ColumnLayout {
     // Down from the header: the body takes the keyboard.
     signal bodyFocusRequested
 
-    function focusTabs() {
+    // Up from the body: the nearest header control above it.
+    function takeFocusFromBelow() {
+        if (pathBackButton.visible)
+            pathBackButton.forceActiveFocus()
+        else
+            header.focusBelowPathBar()
+    }
+
+    function focusBelowPathBar() {
+        if (searchField.visible)
+            searchField.forceActiveFocus()
+        else
+            header.focusActiveTab()
+    }
+
+    // The arrows may have left the highlight on another tab than the one shown.
+    function focusActiveTab() {
+        tabList.currentIndex = tabList.activeIndex
         tabList.forceActiveFocus()
     }
 
-    function focusSearchField() {
-        searchField.forceActiveFocus()
+    // Down from the button row: the search field and the path bar come before the body.
+    function leaveButtonRowDown() {
+        if (searchField.visible)
+            searchField.forceActiveFocus()
+        else
+            header.leaveSearchFieldDown()
+    }
+
+    function leaveSearchFieldDown() {
+        if (pathBackButton.visible)
+            pathBackButton.forceActiveFocus()
+        else
+            header.bodyFocusRequested()
     }
 
     spacing: 0
@@ -68,7 +96,7 @@ ColumnLayout {
                     iconName: header.LayoutMirroring.enabled ? "arrow_forward" : "arrow_back"
                     text: qsTr("Back")
                     onClicked: header.backRequested()
-                    onDownRequested: header.bodyFocusRequested()
+                    onDownRequested: header.leaveButtonRowDown()
                     KeyNavigation.right: tabList
                 }
 
@@ -86,11 +114,13 @@ ColumnLayout {
                     clip: true
                     model: header.browser.tabs
                     // Qt 6.4's qmllint does not know a string list's array methods.
-                    currentIndex: Math.max(0, header.browser.tabs.indexOf(header.browser.activeTab)) // qmllint disable type
+                    readonly property int activeIndex: Math.max(0, header.browser.tabs.indexOf(header.browser.activeTab)) // qmllint disable type
+
+                    currentIndex: activeIndex
                     keyNavigationEnabled: true
                     KeyNavigation.left: backButton
                     KeyNavigation.right: sortButton
-                    Keys.onDownPressed: header.bodyFocusRequested()
+                    Keys.onDownPressed: header.leaveButtonRowDown()
                     Keys.onReturnPressed: header.browser.selectTab(header.browser.tabs[currentIndex])
                     Keys.onEnterPressed: header.browser.selectTab(header.browser.tabs[currentIndex])
 
@@ -133,7 +163,7 @@ ColumnLayout {
                     iconName: "sort"
                     text: qsTr("Channels Sort Order")
                     onClicked: header.sortRequested()
-                    onDownRequested: header.bodyFocusRequested()
+                    onDownRequested: header.leaveButtonRowDown()
                     KeyNavigation.left: tabList
                     KeyNavigation.right: searchButton
                 }
@@ -147,7 +177,7 @@ ColumnLayout {
                     tooltipAllowed: !header.browser.searchOpen
                     text: qsTr("Search by name...")
                     onClicked: header.browser.toggleSearch()
-                    onDownRequested: header.bodyFocusRequested()
+                    onDownRequested: header.leaveButtonRowDown()
                     KeyNavigation.left: sortButton
                 }
             }
@@ -167,7 +197,7 @@ ColumnLayout {
         text: header.browser.searchText
         onTextEdited: header.browser.setSearchText(text)
         onVisibleChanged: if (visible) forceActiveFocus()
-        Keys.onDownPressed: header.bodyFocusRequested()
+        Keys.onDownPressed: header.leaveSearchFieldDown()
         Keys.onUpPressed: searchButton.forceActiveFocus()
 
         MaterialIcon {
@@ -217,20 +247,32 @@ ColumnLayout {
             }
 
             Button {
+                id: pathBackButton
+
                 objectName: "pathBackButton"
                 flat: true
                 text: qsTr("Back")
                 icon.width: 0
-                focusPolicy: Qt.StrongFocus
+                // Keys only, as the header's round buttons.
+                focusPolicy: Qt.TabFocus
                 onClicked: header.browser.goBackNav()
                 Keys.onReturnPressed: header.browser.goBackNav()
                 Keys.onEnterPressed: header.browser.goBackNav()
                 Keys.onDownPressed: header.bodyFocusRequested()
-                Keys.onUpPressed: tabList.forceActiveFocus()
+                Keys.onUpPressed: header.focusBelowPathBar()
                 contentItem: RowLayout {
                     spacing: 4
                     MaterialIcon { name: "arrow_upward"; size: 16 }
                     Label { text: qsTr("Back"); color: "white" }
+                }
+
+                background: Rectangle {
+                    objectName: "focusRing"
+                    implicitHeight: 32
+                    radius: 8
+                    color: pathBackButton.activeFocus ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
+                    border.width: pathBackButton.activeFocus ? 2 : 0
+                    border.color: Theme.primary
                 }
             }
         }

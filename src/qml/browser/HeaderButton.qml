@@ -3,6 +3,8 @@ import QtQuick.Controls
 import Tavrin
 
 // A round icon button of the browser's header; its text is its tooltip and accessible name.
+// Only keys give it the focus, and then it shows a ring: a click leaves the keys where they
+// were, so a later Return never presses a button the user does not see as focused.
 ToolButton {
     id: headerButton
 
@@ -13,9 +15,9 @@ ToolButton {
 
     signal downRequested
 
-    focusPolicy: Qt.StrongFocus
+    focusPolicy: Qt.TabFocus
     Accessible.name: text
-    ToolTip.visible: (hovered || visualFocus) && tooltipAllowed
+    ToolTip.visible: (hovered || activeFocus) && tooltipAllowed
     ToolTip.text: text
     display: AbstractButton.IconOnly
     Keys.onReturnPressed: headerButton.clicked()
@@ -28,7 +30,10 @@ ToolButton {
     }
 
     background: Rectangle {
+        objectName: "focusRing"
         radius: width / 2
-        color: headerButton.visualFocus || headerButton.activeFocus ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
+        color: headerButton.activeFocus ? Qt.rgba(1, 1, 1, 0.15) : "transparent"
+        border.width: headerButton.activeFocus ? 2 : 0
+        border.color: Theme.primary
     }
 }
