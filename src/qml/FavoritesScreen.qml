@@ -154,6 +154,7 @@ Page {
                     Layout.preferredWidth: 44
                     Layout.preferredHeight: 44
                     address: card.logo
+                    cornerRadius: 6
 
                     Rectangle {
                         anchors.centerIn: parent

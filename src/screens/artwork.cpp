@@ -16,7 +16,7 @@ Artwork *Artwork::create(QQmlEngine *engine, QJSEngine *)
     return new Artwork(engine);
 }
 
-QString Artwork::source(const QString &address) const
+QString Artwork::source(const QString &address, int cornerRadius) const
 {
-    return ArtworkImageProvider::sourceFor(address);
+    return ArtworkImageProvider::sourceFor(address, cornerRadius);
 }

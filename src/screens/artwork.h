@@ -20,5 +20,6 @@ public:
     explicit Artwork(QQmlEngine *engine);
     static Artwork *create(QQmlEngine *engine, QJSEngine *);
 
-    Q_INVOKABLE QString source(const QString &address) const;
+    // `cornerRadius` (in pixels of the picture) rounds the picture's corners.
+    Q_INVOKABLE QString source(const QString &address, int cornerRadius = 0) const;
 };

@@ -17,8 +17,9 @@ public:
                                               const QSize &requestedSize) override;
 
     // The image source for an artwork address; empty for anything but http and https, so
-    // remote playlists never make the view read local files.
-    static QString sourceFor(const QString &address);
+    // remote playlists never make the view read local files. A corner radius above 0 comes
+    // back as a picture with transparent rounded corners.
+    static QString sourceFor(const QString &address, int cornerRadius = 0);
 
     // The network access of the calling thread (the image reader's), with the shared disk cache.
     static QNetworkAccessManager *networkForThisThread();

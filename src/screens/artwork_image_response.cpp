@@ -7,6 +7,7 @@
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPainter>
 #include <QQuickTextureFactory>
 
 namespace {
@@ -15,10 +16,25 @@ namespace {
 constexpr qint64 kKeepDays = 7;
 constexpr int kTransferTimeoutMs = 15'000;
 
+// Rounded once here, on the reader's thread: a mask in the scene would cost every frame of a
+// long scrolling list.
+QImage withRoundedCorners(const QImage &image, int radius)
+{
+    QImage rounded(image.size(), QImage::Format_ARGB32_Premultiplied);
+    rounded.fill(Qt::transparent);
+    QPainter painter(&rounded);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QBrush(image));
+    painter.drawRoundedRect(QRectF(rounded.rect()), radius, radius);
+    return rounded;
+}
+
 } // namespace
 
-ArtworkImageResponse::ArtworkImageResponse(const QUrl &address, const QSize &requestedSize)
-    : m_requestedSize(requestedSize)
+ArtworkImageResponse::ArtworkImageResponse(const QUrl &address, const QSize &requestedSize,
+                                           int cornerRadius)
+    : m_requestedSize(requestedSize), m_cornerRadius(cornerRadius)
 {
     QNetworkRequest request(address);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::PreferCache);
@@ -58,10 +74,14 @@ void ArtworkImageResponse::finish()
         if (m_requestedSize.isValid() && size.isValid())
             reader.setScaledSize(size.scaled(m_requestedSize.boundedTo(size), Qt::KeepAspectRatio));
         m_image = reader.read();
-        if (m_image.isNull())
+        if (m_image.isNull()) {
             m_error = reader.errorString();
-        else if (!m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
-            keepInCache();
+        } else {
+            if (m_cornerRadius > 0)
+                m_image = withRoundedCorners(m_image, m_cornerRadius);
+            if (!m_reply->attribute(QNetworkRequest::SourceIsFromCacheAttribute).toBool())
+                keepInCache();
+        }
     }
     m_reply->deleteLater();
     m_reply.clear();

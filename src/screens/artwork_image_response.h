@@ -14,7 +14,7 @@ class ArtworkImageResponse : public QQuickImageResponse
     Q_OBJECT
 
 public:
-    ArtworkImageResponse(const QUrl &address, const QSize &requestedSize);
+    ArtworkImageResponse(const QUrl &address, const QSize &requestedSize, int cornerRadius);
     ~ArtworkImageResponse() override;
 
     QQuickTextureFactory *textureFactory() const override;
@@ -27,6 +27,7 @@ private:
 
     QPointer<QNetworkReply> m_reply;
     QSize m_requestedSize;
+    int m_cornerRadius;
     QImage m_image;
     QString m_error;
 };

@@ -110,6 +110,7 @@ ColumnLayout {
                         Layout.preferredWidth: 60
                         Layout.preferredHeight: 40
                         address: episodeRow.logo
+                        cornerRadius: 6
 
                         Rectangle {
                             anchors.fill: parent

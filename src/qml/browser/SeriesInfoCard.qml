@@ -42,6 +42,7 @@ Control {
                 Layout.preferredWidth: 36
                 Layout.preferredHeight: 36
                 address: infoCard.info.logo || ""
+                cornerRadius: 6
 
                 Rectangle {
                     anchors.fill: parent

@@ -53,6 +53,7 @@ ItemDelegate {
             Layout.preferredHeight: 40
             address: row.logo
             pictureSize: 34
+            cornerRadius: 6
 
             Rectangle {
                 anchors.fill: parent

@@ -15,6 +15,7 @@ AbstractButton {
     property bool favorite
     property string badge
     property real progress: -1
+    readonly property int cornerRadius: 10
 
     signal starClicked
 
@@ -24,21 +25,24 @@ AbstractButton {
     Keys.onMenuPressed: if (tile.showStar) tile.starClicked()
 
     background: Rectangle {
-        radius: 10
+        radius: tile.cornerRadius
         color: Qt.rgba(1, 1, 1, 0.04)
-        border.width: tile.activeFocus ? 2 : 1
-        border.color: tile.activeFocus ? Theme.primary : Qt.rgba(1, 1, 1, 0.12)
+        border.width: 1
+        border.color: Qt.rgba(1, 1, 1, 0.12)
     }
 
     contentItem: Item {
         clip: true
 
         ArtworkImage {
+            objectName: "tileCover"
             anchors.fill: parent
             address: tile.logo
+            cornerRadius: tile.cornerRadius
 
             Rectangle {
                 anchors.fill: parent
+                radius: tile.cornerRadius
                 color: Qt.rgba(1, 1, 1, 0.06)
 
                 MaterialIcon {
@@ -52,6 +56,7 @@ AbstractButton {
 
         Rectangle {
             anchors.fill: parent
+            radius: tile.cornerRadius
             gradient: Gradient {
                 GradientStop { position: tile.progress >= 0 ? 0.6 : 0.65; color: "transparent" }
                 GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0.95) }
@@ -136,6 +141,17 @@ AbstractButton {
                 size: 18
                 color: tile.favorite ? "#FFC107" : Qt.rgba(1, 1, 1, 0.85)
             }
+        }
+
+        // Over the cover, which would hide a ring drawn by the background.
+        Rectangle {
+            objectName: "focusRing"
+            anchors.fill: parent
+            visible: tile.activeFocus
+            radius: tile.cornerRadius
+            color: "transparent"
+            border.width: 2
+            border.color: Theme.primary
         }
     }
 }

@@ -50,6 +50,7 @@ Item {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 32
             address: row.logo
+            cornerRadius: 4
 
             Rectangle {
                 objectName: "miniThumb"
