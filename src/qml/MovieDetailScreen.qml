@@ -19,7 +19,8 @@ Page {
     property var playAction
 
     readonly property alias screenState: details
-    readonly property real headerHeight: 320
+    // The cover keeps a wide shape as the window narrows, up to its full height.
+    readonly property real headerHeight: Math.min(320, Math.round(width * 9 / 16))
     readonly property real collapsedHeight: 56
 
     function play() {
@@ -74,8 +75,10 @@ Page {
             ArtworkImage {
                 id: coverImage
 
+                objectName: "coverImage"
                 anchors.fill: parent
                 address: details.cover
+                crop: true
 
                 Rectangle {
                     anchors.fill: parent
