@@ -145,32 +145,26 @@ void TestTrackState::labelsRows_data()
                                    {"6", QStringLiteral("Director's notes"), "en"}};
     QTest::newRow("subtitles (en)")
         << "en" << false << subtitles
-        << QStringList{"Turn off subtitles", "Subtitle 1",      "Subtitle 2", "Deutsch", "GER",
-                       "Subtitle 5",         "Director's notes"};
+        << QStringList{"Turn off subtitles", "Deutsch", "GER", "Subtitle 3", "Director's notes"};
     QTest::newRow("subtitles (de): the fallback stays English")
         << "de" << false << subtitles
-        << QStringList{
-               "Untertitel ausschalten", "Subtitle 1", "Subtitle 2", "Deutsch", "GER", "Subtitle 5",
-               "Director's notes"};
+        << QStringList{"Untertitel ausschalten", "Deutsch", "GER", "Subtitle 3",
+                       "Director's notes"};
     QTest::newRow("subtitles (ar)")
         << "ar" << false << subtitles
-        << QStringList{"إيقاف الترجمة", "ترجمة 1", "ترجمة 2",         "Deutsch",
-                       "GER",           "ترجمة 5", "Director's notes"};
+        << QStringList{"إيقاف الترجمة", "Deutsch", "GER", "ترجمة 3", "Director's notes"};
 
-    // Audio labels take no names from the table.
+    // Each real track once, named like the subtitles; the engine's "auto" and "no" are no rows.
     const MediaTrackList audio{{"1", {}, "en"},
                                {"2", {}, "deu"},
                                {"3", QStringLiteral("Commentary"), "en"},
                                {"4", {}, {}}};
     QTest::newRow("audio (en)") << "en" << true << audio
-                                << QStringList{"Track 1", "Track 2",    "EN",
-                                               "DEU",     "Commentary", "Track 6"};
+                                << QStringList{"English", "DEU", "Commentary", "Track 4"};
     QTest::newRow("audio (de)") << "de" << true << audio
-                                << QStringList{"Track 1", "Track 2",    "EN",
-                                               "DEU",     "Commentary", "Track 6"};
+                                << QStringList{"English", "DEU", "Commentary", "Track 4"};
     QTest::newRow("audio (ar)") << "ar" << true << audio
-                                << QStringList{"مسار 1", "مسار 2",     "EN",
-                                               "DEU",    "Commentary", "مسار 6"};
+                                << QStringList{"English", "DEU", "Commentary", "مسار 4"};
 }
 
 void TestTrackState::labelsRows()
@@ -191,15 +185,17 @@ void TestTrackState::labelsRows()
 void TestTrackState::marksTheChosenRows()
 {
     TrackState state;
-    state.setTracks(withPseudoTracks({{"1", {}, "eng"}, {"2", {}, "deu"}}),
-                    withPseudoTracks({{"1", {}, "eng"}}));
+    // The engine's automatic choice plays the second audio track and shows the subtitle.
+    state.setTracks(withPseudoTracks({{"1", {}, "eng"}, {"2", {}, "deu", true}}),
+                    withPseudoTracks({{"3", {}, "eng", true}}));
     // Before the engine reports a selection nothing is marked.
     QCOMPARE(marked(state.audioRows()), QStringList());
     QCOMPARE(marked(state.subtitleRows()), QStringList());
     QVERIFY(!state.isSubtitleOn());
+    // Under the automatic choice, the tracks it picked.
     state.setSelection(MediaTrack::automatic(), MediaTrack::automatic());
-    QCOMPARE(marked(state.audioRows()), QStringList{"Track 1"});
-    QCOMPARE(marked(state.subtitleRows()), QStringList{"Subtitle 1"});
+    QCOMPARE(marked(state.audioRows()), QStringList{"DEU"});
+    QCOMPARE(marked(state.subtitleRows()), QStringList{"ENG"});
     QVERIFY(state.isSubtitleOn());
 
     QSignalSpy subtitleChoices(&state, &TrackState::subtitleTrackChosen);
@@ -209,17 +205,16 @@ void TestTrackState::marksTheChosenRows()
     QVERIFY(!state.isSheetOpen());
     QCOMPARE(subtitleChoices.size(), 1);
     QCOMPARE(subtitleChoices.at(0).at(0).value<MediaTrack>(), MediaTrack::none());
-    // Turned off: the first row and the "no" pseudo track are both marked.
-    QCOMPARE(marked(state.subtitleRows()), (QStringList{"Turn off subtitles", "Subtitle 2"}));
+    QCOMPARE(marked(state.subtitleRows()), QStringList{"Turn off subtitles"});
     QVERIFY(!state.isSubtitleOn());
 
     QSignalSpy audioChoices(&state, &TrackState::audioTrackChosen);
     state.showAudioPicker();
-    state.chooseRow(3);
+    state.chooseRow(0);
     QCOMPARE(audioChoices.size(), 1);
-    QCOMPARE(audioChoices.at(0).at(0).value<MediaTrack>().id, QStringLiteral("2"));
-    QCOMPARE(marked(state.audioRows()), QStringList{"DEU"});
-    QCOMPARE(state.audioBadge(), QStringLiteral("DEU"));
+    QCOMPARE(audioChoices.at(0).at(0).value<MediaTrack>().id, QStringLiteral("1"));
+    QCOMPARE(marked(state.audioRows()), QStringList{"ENG"});
+    QCOMPARE(state.audioBadge(), QStringLiteral("ENG"));
 
     // Another entry: nothing known of its tracks yet.
     state.clear();
@@ -233,7 +228,11 @@ void TestTrackState::audioPickerWithoutTracksExplains()
     QSignalSpy messages(&state, &TrackState::messageRequested);
     state.showAudioPicker();
     QVERIFY(!state.isSheetOpen());
-    QCOMPARE(messages.size(), 1);
+    // The engine's "auto" and "no" alone are no choice either.
+    state.setTracks(withPseudoTracks({}), withPseudoTracks({}));
+    state.showAudioPicker();
+    QVERIFY(!state.isSheetOpen());
+    QCOMPARE(messages.size(), 2);
     QCOMPARE(messages.at(0).at(0).toString(),
              QStringLiteral("No multiple audio tracks found in this stream"));
 }
@@ -279,18 +278,17 @@ void TestTrackState::picksTracksOnTheEngine_data()
     QTest::addColumn<QStringList>("audioRows");
     QTest::addColumn<QString>("subtitleTitle");
     QTest::addColumn<QStringList>("subtitleRows");
+    // Two real audio tracks make two rows, the one the engine picked marked; the engine's
+    // automatic choice shows no subtitle of this clip.
     QTest::newRow("en") << "en"
-                        << "Audio Track" << QStringList{"Track 1 ✓", "Track 2", "ENG", "DEU"}
-                        << "Subtitles"
-                        << QStringList{"Turn off subtitles", "Subtitle 1 ✓", "Subtitle 2", "ENG"};
+                        << "Audio Track" << QStringList{"ENG ✓", "DEU"} << "Subtitles"
+                        << QStringList{"Turn off subtitles", "ENG"};
     QTest::newRow("de") << "de"
-                        << "Tonspur" << QStringList{"Track 1 ✓", "Track 2", "ENG", "DEU"}
-                        << "Untertitel"
-                        << QStringList{"Untertitel ausschalten", "Subtitle 1 ✓", "Subtitle 2",
-                                       "ENG"};
+                        << "Tonspur" << QStringList{"ENG ✓", "DEU"} << "Untertitel"
+                        << QStringList{"Untertitel ausschalten", "ENG"};
     QTest::newRow("ar") << "ar"
-                        << "المسار الصوتي" << QStringList{"مسار 1 ✓", "مسار 2", "ENG", "DEU"}
-                        << "الترجمة" << QStringList{"إيقاف الترجمة", "ترجمة 1 ✓", "ترجمة 2", "ENG"};
+                        << "المسار الصوتي" << QStringList{"ENG ✓", "DEU"} << "الترجمة"
+                        << QStringList{"إيقاف الترجمة", "ENG"};
 }
 
 void TestTrackState::picksTracksOnTheEngine()
@@ -316,7 +314,7 @@ void TestTrackState::picksTracksOnTheEngine()
     QCOMPARE(m_page.shownText(QStringLiteral("trackSheetTitle")), audioTitle);
     QCOMPARE(sheetLabels(), audioRows);
     m_page.window().saveScreenshot(QStringLiteral("player_audio_tracks_") + language);
-    QVERIFY(tap(m_page.find(QStringLiteral("trackRow_3"))));
+    QVERIFY(tap(m_page.find(QStringLiteral("trackRow_1"))));
     QVERIFY(waitForSheet(false));
     QTRY_COMPARE(state->engine()->mpvProperty(QStringLiteral("aid")), QStringLiteral("2"));
     QCOMPARE(m_page.shownText(QStringLiteral("audioBadgeText")), QStringLiteral("DEU"));
@@ -339,9 +337,7 @@ void TestTrackState::picksTracksOnTheEngine()
     // Reopened, the sheet marks the choice.
     state->tracks()->showSubtitlePicker();
     QVERIFY(waitForSheet(true));
-    QCOMPARE(sheetLabels().mid(0, 3),
-             (QStringList{subtitleRows.at(0) + " ✓", subtitleRows.at(1).chopped(2),
-                          subtitleRows.at(2) + " ✓"}));
+    QCOMPARE(sheetLabels(), (QStringList{subtitleRows.at(0) + " ✓", subtitleRows.at(1)}));
 }
 
 int main(int argc, char **argv)
