@@ -3,7 +3,9 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import Tavrin
 
-// Covers the page while a stream opens or reconnects, and takes the pointer meanwhile.
+// Covers the page while a stream opens or reconnects, and takes the pointer meanwhile; an open
+// channel drawer beneath it keeps the pointer, as it keeps the keys, so a zap does not lock
+// the drawer's search, rows and close button until the next channel plays.
 Rectangle {
     id: overlay
 
@@ -15,6 +17,7 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
+        enabled: !overlay.player.drawer.open
         onPressed: overlay.player.handleUserActivity()
     }
 
