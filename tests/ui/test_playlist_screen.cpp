@@ -39,6 +39,15 @@ QByteArray png(const QColor &color)
     return bytes;
 }
 
+const QColor kPosterColor(200, 80, 40);
+
+bool nearColor(const QColor &a, const QColor &b)
+{
+    constexpr int kTolerance = 12;
+    return qAbs(a.red() - b.red()) <= kTolerance && qAbs(a.green() - b.green()) <= kTolerance &&
+           qAbs(a.blue() - b.blue()) <= kTolerance;
+}
+
 ChannelEntry entry(const QString &name, const QString &type, const QString &category,
                    const QString &url, const QString &logo = QString())
 {
@@ -89,6 +98,13 @@ private slots:
     void sortSheetOpensFromTheHeaderAndSorts();
     void comingBackKeepsTheRowAndTheScroll_data();
     void comingBackKeepsTheRowAndTheScroll();
+    void headerControlsShowTheirFocus_data();
+    void headerControlsShowTheirFocus();
+    void aClickedHeaderButtonLeavesTheKeysOnTheRow();
+    void artworkHasRoundedCorners_data();
+    void artworkHasRoundedCorners();
+    void movieHeaderFillsItsCover_data();
+    void movieHeaderFillsItsCover();
     void screenshots_data();
     void screenshots();
 
@@ -100,6 +116,7 @@ private:
     QQuickItem *currentPage(QmlTestWindow &window) const;
     QString currentPageName(QmlTestWindow &window) const;
     void key(QmlTestWindow &window, Qt::Key key, int times = 1);
+    QString focusedName(QmlTestWindow &window) const;
     PlayerScreenState *openedPlayer(QmlTestWindow &window) const;
     bool leavePlayer(QmlTestWindow &window);
 
@@ -152,7 +169,7 @@ ChannelList TestPlaylistScreen::catalogue() const
 
 void TestPlaylistScreen::scriptService()
 {
-    FakeService::Reply poster = FakeService::json(200, png(QColor(200, 80, 40)));
+    FakeService::Reply poster = FakeService::json(200, png(kPosterColor));
     poster.contentType = "image/png";
     m_service->on("GET", "/art/poster.png", poster);
     m_service->on("GET", "/art/news.png", poster);
@@ -223,6 +240,17 @@ void TestPlaylistScreen::key(QmlTestWindow &window, Qt::Key key, int times)
         QTest::keyClick(&window.view(), key);
         QTest::qWait(30);
     }
+}
+
+// The name of the item that has the keys: the focused item itself or its nearest named
+// ancestor (a delegate's inner parts carry no names).
+QString TestPlaylistScreen::focusedName(QmlTestWindow &window) const
+{
+    for (QQuickItem *item = window.view().activeFocusItem(); item; item = item->parentItem()) {
+        if (!item->objectName().isEmpty())
+            return item->objectName();
+    }
+    return {};
 }
 
 // The real player page; its stream addresses lead nowhere, so only its inputs are checked.
@@ -485,6 +513,206 @@ void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll()
     key(window, Qt::Key_Home);
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), row + "0") &&
                 VisualTree::findNamed(currentPage(window), row + "0")->hasActiveFocus());
+}
+
+// Each key of a remote in turn, and the control that has the keys after it: the walk reaches
+// every header control and leaves it the way it came; a focused button shows its ring.
+void TestPlaylistScreen::headerControlsShowTheirFocus_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QString>("category");
+    QTest::addColumn<bool>("searchOpen");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QStringList>("focused");
+    // The arrows move along the tabs first, then past their ends onto the buttons; back in
+    // the bar from below, the keys land on the active tab again.
+    const QList<int> walk{Qt::Key_Up,    Qt::Key_Left,  Qt::Key_Right, Qt::Key_Right,
+                          Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right,
+                          Qt::Key_Right, Qt::Key_Down,  Qt::Key_Up};
+    QList<int> mirroredWalk;
+    for (int key : walk)
+        mirroredWalk << (key == Qt::Key_Left    ? Qt::Key_Right
+                         : key == Qt::Key_Right ? Qt::Key_Left
+                                                : key);
+    const QStringList reached{
+        "tab_live", "backButton", "tab_live",     "tab_movie",    "tab_series",
+        "tab_fav",  "sortButton", "searchButton", "searchButton", "categoryRow___ALL__",
+        "tab_live"};
+    QTest::newRow("button row, side by side")
+        << "en" << QSize(1280, 720) << QString() << false << walk << reached;
+    QTest::newRow("button row, mirrored")
+        << "ar" << QSize(1280, 720) << QString() << false << mirroredWalk << reached;
+    QTest::newRow("path bar, level by level")
+        << "en" << QSize(720, 720) << "News" << false
+        << QList<int>{Qt::Key_Up,   Qt::Key_Up, Qt::Key_Down,
+                      Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
+        << QStringList{"pathBackButton", "tab_live",       "pathBackButton",
+                       "channelRow_0",   "pathBackButton", "categoryRow___ALL__"};
+    QTest::newRow("search field, level by level")
+        << "en" << QSize(720, 720) << "News" << true
+        << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
+        << QStringList{"pathBackButton", "searchField",    "searchButton",
+                       "searchField",    "pathBackButton", "channelRow_0"};
+}
+
+void TestPlaylistScreen::headerControlsShowTheirFocus()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, windowSize);
+    QFETCH(QString, category);
+    QFETCH(bool, searchOpen);
+    QFETCH(QList<int>, keys);
+    QFETCH(QStringList, focused);
+    QmlTestWindow window;
+    window.locale()->setLocale(language);
+    window.view().resize(windowSize);
+    QVERIFY(host(window, "PlaylistScreen",
+                 {{"playlistId", kPlaylist},
+                  {"playlistName", "Demo"},
+                  {"contentType", "live"},
+                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_News"));
+    // The body's first row has the keys as a remote finds it.
+    const QString startRow = category.isEmpty() ? "categoryRow___ALL__" : "channelRow_0";
+    if (!category.isEmpty())
+        browser->chooseCategory(category);
+    QTRY_COMPARE(focusedName(window), startRow);
+    if (searchOpen) {
+        browser->toggleSearch();
+        QTRY_COMPARE(focusedName(window), QString("searchField"));
+        VisualTree::findNamed(currentPage(window), startRow)->forceActiveFocus();
+    }
+    for (qsizetype i = 0; i < keys.size(); ++i) {
+        key(window, Qt::Key(keys.at(i)));
+        QTRY_COMPARE(focusedName(window), focused.at(i));
+        QQuickItem *control = VisualTree::findNamed(currentPage(window), focused.at(i));
+        // Every focused button shows its ring; rows, tabs and the field have their own marks.
+        if (!focused.at(i).endsWith("Button"))
+            continue;
+        QQuickItem *ring = VisualTree::findNamed(control, "focusRing");
+        QVERIFY2(ring && ring->isVisible() &&
+                     ring->property("border").value<QObject *>()->property("width").toReal() >= 2,
+                 qPrintable(focused.at(i)));
+    }
+}
+
+// A pointer click on the preview's star stars the previewed channel once and leaves the keys
+// on the focused row: Return then plays that row, it never stars again through a button the
+// user cannot see as focused.
+void TestPlaylistScreen::aClickedHeaderButtonLeavesTheKeysOnTheRow()
+{
+    QmlTestWindow window;
+    window.view().resize(1280, 720);
+    QVERIFY(host(window, "PlaylistScreen",
+                 {{"playlistId", kPlaylist},
+                  {"playlistName", "Demo"},
+                  {"contentType", "live"},
+                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_News"));
+    browser->chooseCategory("News");
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "channelRow_1"));
+    QTRY_COMPARE(focusedName(window), QString("channelRow_0"));
+    QQuickItem *row = VisualTree::findNamed(currentPage(window), "channelRow_1");
+    QTest::mouseClick(&window.view(), Qt::LeftButton, {},
+                      row->mapToScene({row->width() / 2, row->height() / 2}).toPoint());
+    QQuickItem *star = VisualTree::findNamed(currentPage(window), "previewStarButton");
+    QTRY_VERIFY(star->isVisible());
+    QTest::mouseClick(&window.view(), Qt::LeftButton, {},
+                      star->mapToScene({star->width() / 2, star->height() / 2}).toPoint());
+    QTRY_VERIFY(browser->isFavorite("http://s/2"));
+    QCOMPARE(focusedName(window), QString("channelRow_0"));
+
+    key(window, Qt::Key_Return);
+    const PlayerScreenState *player = openedPlayer(window);
+    QVERIFY(player);
+    QCOMPARE(player->currentUrl(), QString("http://s/1"));
+    QVERIFY(browser->isFavorite("http://s/2"));
+    QVERIFY(!browser->isFavorite("http://s/1"));
+    QVERIFY(leavePlayer(window));
+}
+
+// A picture shows its frame's rounded corners: the corner of the painted picture is not the
+// picture's colour, its middle is.
+void TestPlaylistScreen::artworkHasRoundedCorners_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("artwork");
+    QTest::newRow("channel logo") << "live"
+                                  << "channelRow_0"
+                                  << "rowLogo";
+    QTest::newRow("movie cover") << "movie"
+                                 << "tile_0"
+                                 << "tileCover";
+}
+
+void TestPlaylistScreen::artworkHasRoundedCorners()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, item);
+    QFETCH(QString, artwork);
+    QmlTestWindow window;
+    QVERIFY(host(window, "PlaylistScreen",
+                 {{"playlistId", kPlaylist},
+                  {"playlistName", "Demo"},
+                  {"contentType", tab},
+                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow___ALL__"));
+    browser->chooseCategory("__ALL__");
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), item));
+    QQuickItem *frame =
+        VisualTree::findNamed(VisualTree::findNamed(currentPage(window), item), artwork);
+    QTRY_VERIFY(frame->property("loaded").toBool());
+    QQuickItem *picture = VisualTree::findNamed(frame, "artwork");
+    const QSizeF painted(picture->property("paintedWidth").toReal(),
+                         picture->property("paintedHeight").toReal());
+    const QPointF topLeft = picture->mapToScene(
+        {(picture->width() - painted.width()) / 2, (picture->height() - painted.height()) / 2});
+    QTest::qWait(100);
+    const QImage shown = window.view().grabWindow();
+    const QPoint middle = (topLeft + QPointF(painted.width() / 2, painted.height() / 4)).toPoint();
+    QVERIFY(nearColor(shown.pixelColor(middle), kPosterColor));
+    const QPoint corner = (topLeft + QPointF(1, 1)).toPoint();
+    QVERIFY2(!nearColor(shown.pixelColor(corner), kPosterColor),
+             qPrintable(shown.pixelColor(corner).name()));
+}
+
+// The details page's cover fills its header at every width, cut rather than stretched, and
+// the header keeps a wide shape as the window narrows.
+void TestPlaylistScreen::movieHeaderFillsItsCover_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<qreal>("headerHeight");
+    QTest::newRow("1280 wide") << 1280 << 320.0;
+    QTest::newRow("700 wide") << 700 << 320.0;
+    QTest::newRow("420 wide") << 420 << 236.0;
+}
+
+void TestPlaylistScreen::movieHeaderFillsItsCover()
+{
+    QFETCH(int, width);
+    QFETCH(qreal, headerHeight);
+    QmlTestWindow window;
+    window.view().resize(width, 720);
+    QVERIFY(host(window, "MovieDetailScreen",
+                 {{"item", catalogue().at(3).toVariantMap()}, {"playlistId", kPlaylist}}));
+    QQuickItem *header = VisualTree::findNamed(currentPage(window), "coverHeader");
+    QQuickItem *cover = VisualTree::findNamed(currentPage(window), "coverImage");
+    QTRY_VERIFY_WITH_TIMEOUT(cover->property("loaded").toBool(), 15000);
+    QCOMPARE(header->width(), qreal(width));
+    QCOMPARE(header->height(), headerHeight);
+    QQuickItem *picture = VisualTree::findNamed(cover, "artwork");
+    const qreal paintedWidth = picture->property("paintedWidth").toReal();
+    const qreal paintedHeight = picture->property("paintedHeight").toReal();
+    QVERIFY(paintedWidth >= header->width() - 1 && paintedHeight >= header->height() - 1);
+    // The poster is 64 × 96: the same shape, however large.
+    QVERIFY(qAbs(paintedWidth / paintedHeight - 64.0 / 96.0) < 0.02);
+    QTest::qWait(200);
+    window.saveScreenshot(QString("movie_details_%1_wide").arg(width));
 }
 
 void TestPlaylistScreen::screenshots_data()
