@@ -322,8 +322,11 @@ void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer()
     QTest::qWait(300);
     m_window->saveScreenshot(QStringLiteral("player_drawer_") + language);
 
-    // What the header's search icon calls.
-    state->drawer()->showSearch();
+    // A click on the search icon opens the field.
+    auto *searchButton = page->findChild<QQuickItem *>(QStringLiteral("drawerSearchButton"));
+    QTest::mouseClick(window, Qt::LeftButton, {},
+                      searchButton->mapToScene(searchButton->boundingRect().center()).toPoint());
+    QVERIFY(state->drawer()->isSearchActive());
     auto *field = page->findChild<QQuickItem *>(QStringLiteral("drawerSearchField"));
     QTRY_VERIFY(field->hasActiveFocus());
     for (QChar letter : QStringLiteral("weather"))

@@ -554,14 +554,30 @@ void TestPlayerScreen::drawerWalksTheListAndZaps()
     QVERIFY(waitUntilPlaying());
 }
 
-// A search with no match says so; Escape closes the drawer and forgets the search.
+// A click on the search icon opens the search, also while the loading overlay lies over the
+// drawer; a search with no match says so; Escape closes the drawer and forgets the search.
 void TestPlayerScreen::drawerSearchWithoutMatch()
 {
     const QVariantList channels = fiveLiveChannels();
     QVERIFY(open(channels.at(0).toMap().value("url").toString(), QStringLiteral("live"), channels));
+    QVERIFY(waitUntilPlaying());
+    // A step down in the drawer switches to a channel that opens slowly.
+    StreamServer::Faults slow;
+    slow.startDelay = 3s;
+    m_server->setFaults(slow);
     QTest::keyClick(&m_window->view(), Qt::Key_Menu);
-    // What the header's search icon calls.
-    m_state->drawer()->showSearch();
+    QVERIFY(m_state->drawer()->isOpen());
+    QTest::keyClick(&m_window->view(), Qt::Key_Down);
+    QCOMPARE(m_state->drawer()->selection(), 1);
+    QTRY_COMPARE(m_state->currentIndex(), 1);
+    QVERIFY(m_state->session()->isLoading());
+    QVERIFY(m_window->find<QQuickItem>(QStringLiteral("loadingOverlay"))->isVisible());
+    auto *searchButton = m_window->find<QQuickItem>(QStringLiteral("drawerSearchButton"));
+    QTRY_VERIFY(searchButton->isVisible());
+    const QPointF centre =
+        searchButton->mapToScene(QPointF(searchButton->width() / 2, searchButton->height() / 2));
+    QTest::mouseClick(&m_window->view(), Qt::LeftButton, {}, centre.toPoint());
+    QVERIFY(m_state->drawer()->isSearchActive());
     auto *field = m_window->find<QQuickItem>(QStringLiteral("drawerSearchField"));
     QVERIFY(field->isVisible());
     QVERIFY(!m_window->find<QQuickItem>(QStringLiteral("drawerSearchButton"))->isVisible());
