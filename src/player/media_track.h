@@ -17,9 +17,6 @@ public:
     QString id;
     QString title;
     QString language;
-    // The engine plays or shows this track now: under the automatic choice, the only word on
-    // which track that is.
-    bool inUse = false;
 
     static MediaTrack automatic() { return {QStringLiteral("auto"), {}, {}}; }
     static MediaTrack none() { return {QStringLiteral("no"), {}, {}}; }

@@ -72,12 +72,6 @@ QString textValue(const mpv_node &map, const char *key)
                                                        : QString();
 }
 
-bool flagValue(const mpv_node &map, const char *key)
-{
-    const mpv_node *value = mapValue(map, key);
-    return value && value->format == MPV_FORMAT_FLAG && value->u.flag != 0;
-}
-
 qint64 integerValue(const mpv_node &map, const char *key)
 {
     const mpv_node *value = mapValue(map, key);
@@ -575,8 +569,7 @@ void MpvEngine::readTrackList(const mpv_node &list)
         for (int i = 0; i < list.u.list->num; ++i) {
             const mpv_node &entry = list.u.list->values[i];
             const MediaTrack track{QString::number(integerValue(entry, "id")),
-                                   textValue(entry, "title"), textValue(entry, "lang"),
-                                   flagValue(entry, "selected")};
+                                   textValue(entry, "title"), textValue(entry, "lang")};
             const QString type = textValue(entry, "type");
             if (type == QLatin1String("audio"))
                 audio << track;

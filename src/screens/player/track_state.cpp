@@ -8,40 +8,6 @@ namespace {
 
 const QColor kTurnOffColor(0xEF, 0x44, 0x44);
 
-// The engine's "auto" and "no" tracks: the sheets offer the real tracks and their own
-// "Turn off subtitles" row instead, so no choice is listed twice.
-bool isPseudoTrack(const MediaTrack &track)
-{
-    return track.id == MediaTrack::automatic().id || track.id == MediaTrack::none().id;
-}
-
-MediaTrackList realTracks(const MediaTrackList &tracks)
-{
-    MediaTrackList real;
-    for (const MediaTrack &track : tracks) {
-        if (!isPseudoTrack(track))
-            real << track;
-    }
-    return real;
-}
-
-// The chosen track, or under the automatic choice the one the engine picked.
-bool isMarked(const MediaTrack &track, const std::optional<MediaTrack> &current)
-{
-    if (!current)
-        return false;
-    if (current->id == MediaTrack::automatic().id)
-        return track.inUse;
-    return current->id == track.id;
-}
-
-QString trackLabel(const MediaTrack &track)
-{
-    if (!track.title.isEmpty())
-        return track.title;
-    return track.language.isEmpty() ? QString() : TrackState::languageName(track.language);
-}
-
 } // namespace
 
 TrackState::TrackState(QObject *parent) : QObject(parent)
@@ -132,14 +98,15 @@ bool TrackState::subtitleVisible() const
 QList<TrackState::TrackItem> TrackState::audioRows()
 {
     QList<TrackItem> rows;
-    const MediaTrackList tracks = realTracks(m_audioTracks);
-    for (qsizetype i = 0; i < tracks.size(); ++i) {
-        const MediaTrack &track = tracks.at(i);
-        QString label = trackLabel(track);
+    for (qsizetype i = 0; i < m_audioTracks.size(); ++i) {
+        const MediaTrack &track = m_audioTracks.at(i);
+        QString label = track.title;
+        if (label.isEmpty())
+            label = track.language.toUpper();
         if (label.isEmpty())
             label = tr("Track %1").arg(i + 1);
         rows << TrackItem{label,
-                          isMarked(track, m_currentAudioTrack),
+                          m_currentAudioTrack && m_currentAudioTrack->id == track.id,
                           [this, track] { chooseAudio(track); },
                           {},
                           {}};
@@ -153,14 +120,15 @@ QList<TrackState::TrackItem> TrackState::subtitleRows()
     QList<TrackItem> rows{TrackItem{
         tr("Turn off subtitles"), m_currentSubtitleTrack && m_currentSubtitleTrack->id == off.id,
         [this, off] { chooseSubtitle(off); }, QStringLiteral("subtitles_off"), kTurnOffColor}};
-    const MediaTrackList tracks = realTracks(m_subtitleTracks);
-    for (qsizetype i = 0; i < tracks.size(); ++i) {
-        const MediaTrack &track = tracks.at(i);
-        QString label = trackLabel(track);
+    for (qsizetype i = 0; i < m_subtitleTracks.size(); ++i) {
+        const MediaTrack &track = m_subtitleTracks.at(i);
+        QString label = track.title;
+        if (label.isEmpty() && !track.language.isEmpty())
+            label = languageName(track.language);
         if (label.isEmpty())
             label = tr("Subtitle %1").arg(i + 1);
         rows << TrackItem{label,
-                          isMarked(track, m_currentSubtitleTrack),
+                          m_currentSubtitleTrack && m_currentSubtitleTrack->id == track.id,
                           [this, track] { chooseSubtitle(track); },
                           {},
                           {}};
@@ -213,7 +181,7 @@ QVariantList TrackState::sheetRows()
 
 void TrackState::showAudioPicker()
 {
-    if (realTracks(m_audioTracks).isEmpty()) {
+    if (m_audioTracks.isEmpty()) {
         emit messageRequested(tr("No multiple audio tracks found in this stream"));
         return;
     }
