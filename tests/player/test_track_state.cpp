@@ -342,6 +342,12 @@ void TestTrackState::picksTracksOnTheEngine()
     QCOMPARE(sheetLabels().mid(0, 3),
              (QStringList{subtitleRows.at(0) + " ✓", subtitleRows.at(1).chopped(2),
                           subtitleRows.at(2) + " ✓"}));
+
+    // From a remote: the walk starts on the marked row, Down and Enter choose the next one.
+    QTest::keyClick(&m_page.window().view(), Qt::Key_Down);
+    QTest::keyClick(&m_page.window().view(), Qt::Key_Return);
+    QVERIFY(waitForSheet(false));
+    QCOMPARE(state->tracks()->currentSubtitleTrack()->id, MediaTrack::automatic().id);
 }
 
 int main(int argc, char **argv)

@@ -7,7 +7,8 @@ import Tavrin
 
 // The audio or subtitle picker rising from the bottom of the page: a grab handle, the icon and
 // title, and one row per track, only as tall as its rows. A tap on a row chooses it; a tap
-// outside or back closes the sheet without a choice.
+// outside or back closes the sheet without a choice. From a keyboard or remote the arrows walk
+// the rows from the marked one and Enter chooses.
 Drawer {
     id: sheet
 
@@ -22,6 +23,19 @@ Drawer {
     dragMargin: 0
 
     onClosed: sheet.tracks.closeSheet()
+    onOpened: {
+        trackRows.currentIndex = Math.max(0, sheet.markedRow())
+        trackRows.forceActiveFocus()
+    }
+
+    function markedRow() {
+        const rows = sheet.tracks.sheetRows
+        for (let i = 0; i < rows.length; ++i) {
+            if (rows[i].selected)
+                return i
+        }
+        return -1
+    }
 
     Connections {
         target: sheet.tracks
@@ -92,13 +106,22 @@ Drawer {
         }
 
         ListView {
+            id: trackRows
+
             objectName: "trackRows"
+            focus: true
+            keyNavigationEnabled: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             implicitHeight: contentHeight
             interactive: contentHeight > height
             clip: true
             model: sheet.tracks.sheetRows
+
+            Keys.onReturnPressed: sheet.tracks.chooseRow(trackRows.currentIndex)
+            Keys.onEnterPressed: sheet.tracks.chooseRow(trackRows.currentIndex)
+            Keys.onSpacePressed: sheet.tracks.chooseRow(trackRows.currentIndex)
+            Keys.onSelectPressed: sheet.tracks.chooseRow(trackRows.currentIndex)
 
             delegate: ItemDelegate {
                 id: row
@@ -108,7 +131,17 @@ Drawer {
 
                 objectName: "trackRow_" + index
                 width: ListView.view.width
+                focusPolicy: Qt.NoFocus
                 onClicked: sheet.tracks.chooseRow(row.index)
+
+                background: Rectangle {
+                    objectName: "keyRing"
+                    color: "transparent"
+                    radius: 10
+                    border.width: 2
+                    border.color: Theme.primary
+                    visible: row.ListView.isCurrentItem && trackRows.activeFocus
+                }
 
                 contentItem: RowLayout {
                     spacing: 14
