@@ -77,6 +77,7 @@ private slots:
     void switchesToTheNextChannel();
     void drawerWalksTheListAndZaps();
     void drawerSearchWithoutMatch();
+    void submittedSearchHandsTheKeysToTheList();
     void confirmKeysNeverReachAHiddenButton();
     void liveOverlayKeepsItsPlaces_data();
     void liveOverlayKeepsItsPlaces();
@@ -601,6 +602,31 @@ void TestPlayerScreen::drawerSearchWithoutMatch()
     QVERIFY(!m_state->isClosed());
     QCOMPARE(m_state->drawer()->searchText(), QString());
     QCOMPARE(m_state->drawer()->displayCount(), 5);
+}
+
+// Return in the search field lets the field go; from then on a remote's arrows and Enter walk
+// the matches and play one, the search still shown.
+void TestPlayerScreen::submittedSearchHandsTheKeysToTheList()
+{
+    const QVariantList channels = fiveLiveChannels();
+    QVERIFY(open(channels.at(0).toMap().value("url").toString(), QStringLiteral("live"), channels));
+    QVERIFY(waitUntilPlaying());
+    QTest::keyClick(&m_window->view(), Qt::Key_Menu);
+    m_state->drawer()->showSearch();
+    auto *field = m_window->find<QQuickItem>(QStringLiteral("drawerSearchField"));
+    QTRY_VERIFY(field->hasActiveFocus());
+    for (QChar letter : QStringLiteral("ha"))
+        QTest::keyClick(&m_window->view(), letter.toLatin1());
+    QCOMPARE(m_state->drawer()->displayCount(), 2);
+    QTest::keyClick(&m_window->view(), Qt::Key_Return);
+    QTRY_VERIFY(!field->hasActiveFocus());
+    QVERIFY(m_state->drawer()->isSearchActive());
+    QTest::keyClick(&m_window->view(), Qt::Key_Down);
+    QCOMPARE(m_state->drawer()->selection(), 1);
+    QTest::keyClick(&m_window->view(), Qt::Key_Return);
+    QVERIFY(!m_state->drawer()->isOpen());
+    QCOMPARE(m_state->currentIndex(), 2);
+    QVERIFY(waitUntilPlaying());
 }
 
 // Enter acts on a top-bar button only while the bar shows it: once the bar has hidden, the

@@ -63,8 +63,10 @@ Item {
         anchors.fill: parent
         color: Qt.rgba(0, 0, 0, 0.5)
 
+        // It takes the hover too, so the top bar's buttons under it show no tooltips.
         MouseArea {
             anchors.fill: parent
+            hoverEnabled: true
             onClicked: root.drawer.close()
         }
     }
@@ -79,9 +81,10 @@ Item {
         width: Math.max(220, Math.min(320, root.width * 0.3))
         color: Qt.rgba(0.08, 0.09, 0.13, 0.94)
 
-        // Taps inside the panel never reach the dimming layer.
+        // Taps and hover inside the panel never reach the dimming layer.
         MouseArea {
             anchors.fill: parent
+            hoverEnabled: true
         }
 
         ColumnLayout {
@@ -141,7 +144,11 @@ Item {
                 leftPadding: LocaleController.rightToLeft ? clearButton.width + 4 : 8
                 rightPadding: LocaleController.rightToLeft ? 8 : clearButton.width + 4
                 onTextEdited: root.drawer.searchText = searchField.text
-                onAccepted: root.releaseSearchFocus()
+                onActiveFocusChanged: root.drawer.searchFocused = searchField.activeFocus
+                // Submitting lets the field go and nothing more: the key must not go on to the
+                // page, where it would play the highlighted row.
+                Keys.onReturnPressed: root.releaseSearchFocus()
+                Keys.onEnterPressed: root.releaseSearchFocus()
 
                 ToolButton {
                     id: clearButton

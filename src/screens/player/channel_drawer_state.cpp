@@ -167,6 +167,14 @@ void ChannelDrawerState::showSearch()
     emit searchFocusRequested();
 }
 
+void ChannelDrawerState::setSearchFocused(bool focused)
+{
+    if (m_searchFocused == focused)
+        return;
+    m_searchFocused = focused;
+    emit searchFocusedChanged();
+}
+
 void ChannelDrawerState::hideSearch()
 {
     setSearchText({});

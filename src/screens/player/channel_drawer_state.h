@@ -25,6 +25,9 @@ class ChannelDrawerState : public QObject
     QML_UNCREATABLE("The player page owns its channel drawer.")
     Q_PROPERTY(bool open READ isOpen NOTIFY openChanged)
     Q_PROPERTY(bool searchActive READ isSearchActive NOTIFY searchActiveChanged)
+    // The search field holds the keys; once a search is submitted the keys walk the list.
+    Q_PROPERTY(
+        bool searchFocused READ isSearchFocused WRITE setSearchFocused NOTIFY searchFocusedChanged)
     Q_PROPERTY(QString searchText READ searchText WRITE setSearchText NOTIFY searchTextChanged)
     Q_PROPERTY(int selection READ selection NOTIFY selectionChanged)
     Q_PROPERTY(EntryListModel *model READ model CONSTANT)
@@ -52,6 +55,8 @@ public:
 
     bool isOpen() const { return m_open; }
     bool isSearchActive() const { return m_searchActive; }
+    bool isSearchFocused() const { return m_searchActive && m_searchFocused; }
+    void setSearchFocused(bool focused);
     QString searchText() const { return m_searchText; }
     void setSearchText(const QString &text);
     int selection() const { return m_selection; }
@@ -84,6 +89,7 @@ public:
 signals:
     void openChanged();
     void searchActiveChanged();
+    void searchFocusedChanged();
     void searchTextChanged();
     void selectionChanged();
     void playingUrlChanged();
@@ -112,6 +118,7 @@ private:
     int m_currentIndex = -1;
     bool m_open = false;
     bool m_searchActive = false;
+    bool m_searchFocused = false;
     QString m_searchText;
     int m_selection = 0;
     QString m_playingUrl;

@@ -33,7 +33,7 @@ PlayerKeyMap::Action PlayerKeyMap::drawerAction(const Context &context, int key)
 {
     if (isDrawerKey(key) || key == Qt::Key_Escape)
         return Action::closeDrawer;
-    if (context.searchActive)
+    if (context.searchFocused)
         return Action::ignore;
     switch (key) {
     case Qt::Key_Up:

@@ -39,7 +39,7 @@ public:
     struct Context
     {
         bool drawerOpen = false;
-        bool searchActive = false;
+        bool searchFocused = false;
         bool live = false;
         bool headerFocused = false;
     };

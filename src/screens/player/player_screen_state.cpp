@@ -453,7 +453,7 @@ void PlayerScreenState::updateHeaderOffer()
 
 PlayerKeyMap::Context PlayerScreenState::keyContext() const
 {
-    return {m_drawer->isOpen(), m_drawer->isSearchActive(), isLive(), m_headerFocus->isFocused()};
+    return {m_drawer->isOpen(), m_drawer->isSearchFocused(), isLive(), m_headerFocus->isFocused()};
 }
 
 bool PlayerScreenState::handleKey(int key, bool autoRepeat)
