@@ -112,6 +112,8 @@ private:
     ChannelList catalogue() const;
     void scriptService();
     bool host(QmlTestWindow &window, const QString &page, const QVariantMap &inputs);
+    // The browser on the test catalogue, opened on `tab`.
+    bool hostBrowser(QmlTestWindow &window, const QString &tab);
     QQuickItem *navigator(QmlTestWindow &window) const;
     QQuickItem *currentPage(QmlTestWindow &window) const;
     QString currentPageName(QmlTestWindow &window) const;
@@ -203,6 +205,15 @@ void TestPlaylistScreen::scriptService()
             200, QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}}).toJson()));
     m_service->on("GET", "/api/v1/announcement/active",
                   FakeService::json(200, Fixtures::read("no_announcement")));
+}
+
+bool TestPlaylistScreen::hostBrowser(QmlTestWindow &window, const QString &tab)
+{
+    return host(window, "PlaylistScreen",
+                {{"playlistId", kPlaylist},
+                 {"playlistName", "Demo"},
+                 {"contentType", tab},
+                 {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}});
 }
 
 bool TestPlaylistScreen::host(QmlTestWindow &window, const QString &page, const QVariantMap &inputs)
@@ -345,11 +356,7 @@ void TestPlaylistScreen::remoteWalkFromDashboard()
 void TestPlaylistScreen::sortSheetOpensFromTheHeaderAndSorts()
 {
     QmlTestWindow window;
-    QVERIFY(host(window, "PlaylistScreen",
-                 {{"playlistId", kPlaylist},
-                  {"playlistName", "Demo"},
-                  {"contentType", "live"},
-                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
+    QVERIFY(hostBrowser(window, "live"));
     auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow___ALL__"));
 
@@ -567,11 +574,7 @@ void TestPlaylistScreen::headerControlsShowTheirFocus()
     QmlTestWindow window;
     window.locale()->setLocale(language);
     window.view().resize(windowSize);
-    QVERIFY(host(window, "PlaylistScreen",
-                 {{"playlistId", kPlaylist},
-                  {"playlistName", "Demo"},
-                  {"contentType", "live"},
-                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
+    QVERIFY(hostBrowser(window, "live"));
     auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_News"));
     // The body's first row has the keys as a remote finds it.
@@ -605,11 +608,7 @@ void TestPlaylistScreen::aClickedHeaderButtonLeavesTheKeysOnTheRow()
 {
     QmlTestWindow window;
     window.view().resize(1280, 720);
-    QVERIFY(host(window, "PlaylistScreen",
-                 {{"playlistId", kPlaylist},
-                  {"playlistName", "Demo"},
-                  {"contentType", "live"},
-                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
+    QVERIFY(hostBrowser(window, "live"));
     auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_News"));
     browser->chooseCategory("News");
@@ -655,11 +654,7 @@ void TestPlaylistScreen::artworkHasRoundedCorners()
     QFETCH(QString, item);
     QFETCH(QString, artwork);
     QmlTestWindow window;
-    QVERIFY(host(window, "PlaylistScreen",
-                 {{"playlistId", kPlaylist},
-                  {"playlistName", "Demo"},
-                  {"contentType", tab},
-                  {"channels", QVariant::fromValue(ChannelSelection::fromEntries(catalogue()))}}));
+    QVERIFY(hostBrowser(window, tab));
     auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow___ALL__"));
     browser->chooseCategory("__ALL__");
