@@ -1,15 +1,25 @@
 #include "channel_reply_generator.h"
 #include "event_loop_stall_probe.h"
 #include "player/mpv_engine.h"
+#include "player/video_surface.h"
+#include "screens/player/player_screen_state.h"
 #include "screens/playlist_screen_state.h"
 #include "screens/tab_index_cache.h"
 #include "services/api_service.h"
+#include "support/qml_test_window.h"
+#include "support/stream_server.h"
 #include "support/test_profile.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QtTest>
 #include <algorithm>
 #include <clocale>
 #include <cstdio>
@@ -21,8 +31,11 @@
 // screen of the movie grid; in a window wider than high (categories and items side by side)
 // the tab switch, the category choice and the click on a live row that opens its preview on
 // the one reused engine (its first round makes the engine); plus the time until the indexes are
-// built and shown, the longest the event loop stalled meanwhile and the heap they take. Prints one
-// JSON line.
+// built and shown, the longest the event loop stalled meanwhile and the heap they take. Then, in
+// the browser page as the application shows it, with four live channels on a loopback stream
+// server added to the largest catalogue: the time from a click on a row to the preview's first
+// frame against the time from Return on that row to the player's. Draws through OpenGL, so run
+// it under an X server (scripts/with-test-session). Prints one JSON line.
 
 namespace {
 
@@ -207,6 +220,228 @@ QString runSize(int entries)
              json("preview_open", previewOpen));
 }
 
+constexpr int kFrameRounds = 9;
+constexpr int kFrameTimeoutMs = 30000;
+constexpr int kLoopbackChannels = 4;
+const QString kLoopbackCategory = QStringLiteral("Loopback");
+const QStringList kStreamPaths{QStringLiteral("/zap_a.ts"), QStringLiteral("/zap_b.ts")};
+
+// The browser page on a navigator, as the application pushes it.
+constexpr char kNavigatorQml[] = R"(import QtQuick
+import QtQuick.Controls
+import Tavrin
+
+Item {
+    id: root
+    required property var inputs
+    readonly property alias navigator: stack
+    StackView {
+        id: stack
+        anchors.fill: parent
+        focus: true
+        Component.onCompleted: stack.push(Qt.resolvedUrl("qrc:/qt/qml/Tavrin/qml/PlaylistScreen.qml"), root.inputs)
+    }
+}
+)";
+
+bool runUntil(const std::function<bool()> &done)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > kFrameTimeoutMs)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    return true;
+}
+
+// Serves the streams from a thread of its own, as a remote server would: never waiting for
+// what the page does on the GUI thread.
+class ServingThread
+{
+public:
+    ServingThread()
+    {
+        m_thread.start();
+        m_home.moveToThread(&m_thread);
+        QMetaObject::invokeMethod(
+            &m_home,
+            [&] {
+                m_server = new StreamServer(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR));
+                StreamServer::Faults live;
+                live.live = true;
+                m_server->setFaults(live);
+            },
+            Qt::BlockingQueuedConnection);
+    }
+
+    ~ServingThread()
+    {
+        QMetaObject::invokeMethod(
+            &m_home, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
+        m_thread.quit();
+        m_thread.wait();
+    }
+
+    ServingThread(const ServingThread &) = delete;
+    ServingThread &operator=(const ServingThread &) = delete;
+
+    // The port is fixed once the server listens, so reading it from here is safe.
+    QUrl url(const QString &path) const { return m_server->url(path); }
+
+private:
+    QThread m_thread;
+    QObject m_home;
+    StreamServer *m_server = nullptr;
+};
+
+// The generated catalogue with a first category of live channels on the loopback server.
+ChannelSelection withLoopbackChannels(int entries, const ServingThread &server)
+{
+    QByteArray reply = ChannelReplyGenerator::generate(entries);
+    QByteArray added;
+    for (int i = 0; i < kLoopbackChannels; ++i) {
+        const QJsonObject channel{
+            {QStringLiteral("name"), QStringLiteral("Loopback %1").arg(i)},
+            {QStringLiteral("contentType"), QStringLiteral("live")},
+            {QStringLiteral("category"), kLoopbackCategory},
+            {QStringLiteral("url"),
+             server.url(kStreamPaths.at(i % kStreamPaths.size())).toString()}};
+        added += QJsonDocument(channel).toJson(QJsonDocument::Compact) + ',';
+    }
+    const QByteArray list = "\"channels\":[";
+    reply.insert(reply.indexOf(list) + list.size(), added);
+    const std::optional<SharedCatalog> catalog =
+        ApiService::readChannels(reply, "application/json");
+    if (!catalog)
+        qFatal("the reply with the loopback channels was not accepted");
+    return ChannelSelection(*catalog);
+}
+
+struct FirstFrames
+{
+    Figures preview;
+    Figures player;
+};
+
+// In the side-by-side browser on the loopback category: a click on a row until the preview's
+// surface shows its first frame, then Return on that row (it has the keys after the click)
+// until the player's does; Escape and the player's engine gone before the next round.
+// Every preview makes its engine anew: the preview gives its engine up before the player
+// makes its own.
+class FrameBench
+{
+public:
+    explicit FrameBench(const ChannelSelection &channels)
+    {
+        QFile harness(m_files.filePath(QStringLiteral("Navigator.qml")));
+        if (!harness.open(QIODevice::WriteOnly) || harness.write(kNavigatorQml) < 0)
+            qFatal("cannot write the harness");
+        harness.close();
+        m_window.view().setInitialProperties(
+            {{QStringLiteral("inputs"),
+              QVariantMap{{QStringLiteral("playlistId"), 1},
+                          {QStringLiteral("playlistName"), QStringLiteral("Large")},
+                          {QStringLiteral("contentType"), QStringLiteral("live")},
+                          {QStringLiteral("channels"), QVariant::fromValue(channels)}}}});
+        m_window.view().setSource(QUrl::fromLocalFile(harness.fileName()));
+        m_window.view().resize(1280, 720);
+        m_window.view().show();
+        if (!QTest::qWaitForWindowExposed(&m_window.view()))
+            qFatal("the window was not shown");
+        m_browser = m_window.root()->findChild<PlaylistScreenState *>();
+        if (!m_browser || !runUntil([this] { return !m_browser->indexing(); }))
+            qFatal("the browser did not index the catalogue");
+        m_browser->chooseCategory(kLoopbackCategory);
+        m_surface = m_window.root()->findChild<VideoSurface *>(QStringLiteral("previewSurface"));
+        if (!m_surface || !runUntil([this] { return row(kLoopbackChannels - 1); }))
+            qFatal("the loopback channels are not shown");
+    }
+
+    FirstFrames measure()
+    {
+        QList<double> preview;
+        QList<double> player;
+        for (int round = 0; round < kFrameRounds; ++round) {
+            QQuickItem *clicked = row(round % kLoopbackChannels);
+            QElapsedTimer clock;
+            clock.start();
+            QTest::mouseClick(
+                &m_window.view(), Qt::LeftButton, {},
+                clicked->mapToScene({clicked->width() / 2, clicked->height() / 2}).toPoint());
+            if (!runUntil([this] { return previewShown(); }))
+                qFatal("the preview showed no frame");
+            preview << static_cast<double>(clock.nsecsElapsed()) / 1e6;
+
+            clock.start();
+            QTest::keyClick(&m_window.view(), Qt::Key_Return);
+            QPointer<PlayerScreenState> opened;
+            if (!runUntil([&] { return playerShown(opened); }))
+                qFatal("the player showed no frame");
+            player << static_cast<double>(clock.nsecsElapsed()) / 1e6;
+
+            const QPointer<MpvEngine> engine = opened->engine();
+            QTest::keyClick(&m_window.view(), Qt::Key_Escape);
+            if (!runUntil([&] {
+                    return engine.isNull() &&
+                           currentPage()->objectName() == QLatin1String("playlistScreen");
+                }))
+                qFatal("the player did not close");
+        }
+        std::sort(preview.begin(), preview.end());
+        std::sort(player.begin(), player.end());
+        return {{preview.at(preview.size() / 2), preview.constLast()},
+                {player.at(player.size() / 2), player.constLast()}};
+    }
+
+private:
+    QQuickItem *currentPage() const
+    {
+        QObject *navigator = m_window.root()->property("navigator").value<QObject *>();
+        return navigator->property("currentItem").value<QQuickItem *>();
+    }
+
+    QQuickItem *row(int index) const
+    {
+        return m_window.root()->findChild<QQuickItem *>(QStringLiteral("channelRow_%1").arg(index));
+    }
+
+    bool previewShown() const
+    {
+        MpvEngine *engine = m_browser->preview()->engine();
+        return engine && m_surface->engine() == engine && m_surface->isFrameShown();
+    }
+
+    bool playerShown(QPointer<PlayerScreenState> &opened) const
+    {
+        QQuickItem *page = currentPage();
+        if (!page || page->objectName() != QLatin1String("playerScreen"))
+            return false;
+        opened = page->findChild<PlayerScreenState *>();
+        auto *surface = page->findChild<VideoSurface *>(QStringLiteral("videoSurface"));
+        return opened && surface && surface->engine() == opened->engine() &&
+               surface->isFrameShown();
+    }
+
+    QTemporaryDir m_files;
+    QmlTestWindow m_window;
+    QPointer<PlaylistScreenState> m_browser;
+    QPointer<VideoSurface> m_surface;
+};
+
+QString firstFramesJson(int entries)
+{
+    const ServingThread server;
+    const FirstFrames frames = FrameBench(withLoopbackChannels(entries, server)).measure();
+    return QStringLiteral("\"first_frame\":{\"entries\":%1,\"rounds\":%2,%3,%4,"
+                          "\"preview_over_player\":%5}")
+        .arg(entries)
+        .arg(kFrameRounds)
+        .arg(json("preview_from_click", frames.preview), json("player_from_return", frames.player))
+        .arg(frames.preview.medianMs / frames.player.medianMs, 0, 'f', 2);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -214,7 +449,8 @@ int main(int argc, char *argv[])
     // One arena for every thread: mallinfo2 reports only the main arena, and the indexes of
     // long lists are built on a worker.
     mallopt(M_ARENA_MAX, 1);
-    QCoreApplication app(argc, argv);
+    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    QGuiApplication app(argc, argv);
     // libmpv refuses a locale with another decimal separator; the preview makes an engine.
     std::setlocale(LC_NUMERIC, "C");
     qputenv(MpvEngine::kAudioOutputVariable, "null");
@@ -222,6 +458,7 @@ int main(int argc, char *argv[])
     QStringList parts;
     for (int entries : kSizes)
         parts << runSize(entries);
+    parts << firstFramesJson(kSizes[std::size(kSizes) - 1]);
     std::printf("{\"bench\":\"browser\",%s}\n", qPrintable(parts.join(',')));
     return 0;
 }

@@ -29,6 +29,8 @@ Page {
     // body, and which body that was: coming back to the same body puts the keyboard there again.
     property Item focusBeforeCover: null
     property string bodyKeyBeforeCover
+    // Back on top, but not shown yet (below).
+    property bool comingBackDue: false
     property SortSheet sortSheet: null
 
     // Qt 6.4's qmllint takes Qt.callLater for a property.
@@ -96,11 +98,27 @@ Page {
         })
     }
 
+    function comeBack() {
+        browser.pageShown()
+        page.restoreFocus()
+    }
+
     // As soon as the page comes back, not once its transition ended: keys pressed meanwhile
     // must not be overridden.
     StackView.onActivating: {
-        browser.pageShown()
-        restoreFocus()
+        if (page.visible)
+            page.comeBack()
+        else
+            page.comingBackDue = true
+    }
+    // A page that stayed covered until its cover had come in fully was hidden, and is shown
+    // again only after it is activated: until then every row looks hidden, and the keys would
+    // go to the first. It takes no keys while hidden.
+    onVisibleChanged: {
+        if (page.visible && page.comingBackDue) {
+            page.comingBackDue = false
+            page.comeBack()
+        }
     }
 
     Keys.onEscapePressed: goBack()
@@ -144,7 +162,13 @@ Page {
     onHeightChanged: browser.viewSize = Qt.size(width, height)
 
     RowLayout {
-        anchors.fill: parent
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.top: parent.top
+        // A hidden page lays its content out as if it had no header. The body keeps its height
+        // meanwhile: a list scrolled to its end would otherwise be cut back to fit a taller view
+        // and come back scrolled elsewhere.
+        height: parent.height - (browserHeader.visible ? 0 : browserHeader.height)
         spacing: 0
 
         Loader {

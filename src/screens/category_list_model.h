@@ -53,7 +53,7 @@ public:
     void setPinnedCount(const QString &sentinel, qsizetype count);
     QString keyAt(int row) const;
     // The row that is drawn marked, or -1.
-    int markedRow() const;
+    Q_INVOKABLE int markedRow() const;
 
 signals:
     void countChanged();

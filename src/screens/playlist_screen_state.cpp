@@ -332,6 +332,7 @@ void PlaylistScreenState::loadContentPrefs()
 
 void PlaylistScreenState::goBackNav()
 {
+    const QString from = m_navLevel;
     if (m_navLevel == kEpisodes) {
         m_navLevel = kItems;
         m_series.leave();
@@ -343,6 +344,21 @@ void PlaylistScreenState::goBackNav()
         m_searchText.clear();
     }
     refreshBody();
+    m_returnRow = rowAfterBack(from);
+}
+
+int PlaylistScreenState::rowAfterBack(const QString &fromLevel) const
+{
+    if (fromLevel == kItems)
+        return std::max(0, m_categoryModel.markedRow());
+    if (fromLevel == kEpisodes && openedListKey() == m_seriesOpenedFrom)
+        return std::clamp(m_seriesOpenedAt, 0, std::max(0, m_itemsModel.count() - 1));
+    return 0;
+}
+
+QString PlaylistScreenState::openedListKey() const
+{
+    return m_navLevel + QLatin1Char('|') + itemsListId() + QLatin1Char('|') + m_sortOrder;
 }
 
 bool PlaylistScreenState::requestBack()
@@ -416,6 +432,7 @@ void PlaylistScreenState::chooseSortOrder(const QString &sortOrder)
 
 void PlaylistScreenState::refreshBody()
 {
+    m_returnRow = 0;
     if (useMasterDetailLayout()) {
         showCategories();
         showItems();
@@ -554,6 +571,8 @@ void PlaylistScreenState::goFullscreenFromPreview()
 
 void PlaylistScreenState::activateSeriesTile(int row)
 {
+    m_seriesOpenedFrom = openedListKey();
+    m_seriesOpenedAt = row;
     if (m_itemsModel.isGroup()) {
         openSeriesEpisodes(groupRecordAt(row));
         return;

@@ -175,6 +175,9 @@ public:
     Q_INVOKABLE void playEpisode(int row);
     // The "Play" of a movie's details page: the same entry, with this page's list around it.
     Q_INVOKABLE void playEntry(const QVariantMap &entry);
+    // The row of the body shown last that takes the keys: after going back one level the row
+    // the user came from (the chosen category, the opened series), else the first.
+    Q_INVOKABLE int returnRow() const { return m_returnRow; }
     // The player page was closed: favourites may have changed inside it.
     Q_INVOKABLE void playerClosed();
     // The page is on top again; coming back from the player reloads the favourites.
@@ -220,6 +223,10 @@ private:
     bool favoritesShown() const;
     ChannelEntry groupRecordAt(int row) const;
     void activateSeriesTile(int row);
+    // Which list a series tile was opened from: the same list shown again puts the keys back
+    // on that tile.
+    QString openedListKey() const;
+    int rowAfterBack(const QString &fromLevel) const;
 
     QVariant m_playlistId;
     QString m_playlistName;
@@ -240,6 +247,9 @@ private:
     QString m_contentFilter = QStringLiteral("all");
     bool m_continueWatchingEnabled = true;
     int m_focusedIndex = 0;
+    int m_returnRow = 0;
+    QString m_seriesOpenedFrom;
+    int m_seriesOpenedAt = 0;
 
     CategoryListModel m_categoryModel;
     EntryListModel m_itemsModel;

@@ -88,11 +88,23 @@ class TestPlaylistScreen : public QObject
 {
     Q_OBJECT
 
+public:
+    // What the remote walk checks of the list that has the keys, after each step.
+    enum class Scroll
+    {
+        Unchecked,
+        Top,
+        Remembered, // scrolled down, and remembered for a later step
+        AsRemembered,
+    };
+    Q_ENUM(Scroll)
+
 private slots:
     void initTestCase();
     void init();
     void cleanup();
-    void remoteWalkFromDashboard();
+    void remoteWalk_data();
+    void remoteWalk();
     void artworkIsCachedAndFailuresShowPlaceholders();
     void favoritesPageOpensBrowserThatPlays();
     void sortSheetOpensFromTheHeaderAndSorts();
@@ -101,6 +113,10 @@ private slots:
     void headerControlsShowTheirFocus_data();
     void headerControlsShowTheirFocus();
     void aClickedHeaderButtonLeavesTheKeysOnTheRow();
+    void aClickMovesTheKeysToTheClickedRow_data();
+    void aClickMovesTheKeysToTheClickedRow();
+    void goingBackPutsTheKeysWhereTheUserCameFrom_data();
+    void goingBackPutsTheKeysWhereTheUserCameFrom();
     void artworkHasRoundedCorners_data();
     void artworkHasRoundedCorners();
     void movieHeaderFillsItsCover_data();
@@ -109,8 +125,19 @@ private slots:
     void screenshots();
 
 private:
+    struct RemoteWalk;
+
     ChannelList catalogue() const;
+    // The test catalogue with a long live category ("Many", 60 channels) at its end.
+    ChannelList longCatalogue() const;
+    // Of each kind six entries in a category "First", then six in "Second"; each series has
+    // one episode.
+    static ChannelList twoFolders();
+    // The browser on `entries` in a window of `size`, opened on `tab`.
+    bool hostBrowserOn(QmlTestWindow &window, const ChannelList &entries, const QString &tab,
+                       QSize size);
     void scriptService();
+    void scriptChannels(const ChannelList &entries);
     bool host(QmlTestWindow &window, const QString &page, const QVariantMap &inputs);
     // The browser on the test catalogue, opened on `tab`.
     bool hostBrowser(QmlTestWindow &window, const QString &tab);
@@ -125,6 +152,17 @@ private:
     QTemporaryDir m_files;
     std::unique_ptr<TestProfile> m_profile;
     std::unique_ptr<FakeService> m_service;
+    // The remote walk's rows are the steps of one walk, in order: its window, profile and
+    // service live from the first row to the last, or until a step fails.
+    std::unique_ptr<RemoteWalk> m_walk;
+    int m_walkSteps = 0;
+    int m_walkStep = 0;
+};
+
+struct TestPlaylistScreen::RemoteWalk
+{
+    QmlTestWindow window;
+    double rememberedScroll = 0;
 };
 
 void TestPlaylistScreen::initTestCase()
@@ -136,6 +174,8 @@ void TestPlaylistScreen::initTestCase()
 
 void TestPlaylistScreen::init()
 {
+    if (m_walk)
+        return;
     m_profile = std::make_unique<TestProfile>();
     qputenv("XDG_CACHE_HOME", QFile::encodeName(m_profile->directory() + "/cache"));
     m_service = std::make_unique<FakeService>();
@@ -146,6 +186,9 @@ void TestPlaylistScreen::init()
 
 void TestPlaylistScreen::cleanup()
 {
+    if (m_walk && !QTest::currentTestFailed())
+        return;
+    m_walk.reset();
     m_service.reset();
     m_profile.reset();
 }
@@ -167,6 +210,50 @@ ChannelList TestPlaylistScreen::catalogue() const
         {"url", ""},         {"logo", art + "poster.png"}};
     channels << harbour;
     return channels;
+}
+
+ChannelList TestPlaylistScreen::longCatalogue() const
+{
+    ChannelList channels = catalogue();
+    for (int i = 0; i < 60; ++i)
+        channels << entry(QString("Channel %1").arg(i), "live", "Many",
+                          QString("http://s/many/%1").arg(i));
+    return channels;
+}
+
+ChannelList TestPlaylistScreen::twoFolders()
+{
+    ChannelList channels;
+    for (const QString kind : {"live", "movie", "series"})
+        for (const QString folder : {"First", "Second"})
+            for (int i = 0; i < 6; ++i)
+                channels << entry(QString("%1 %2%3").arg(folder).arg(i).arg(
+                                      kind == QLatin1String("series") ? " S01 E01" : ""),
+                                  kind, folder,
+                                  QString("http://s/%1/%2/%3").arg(kind, folder).arg(i));
+    return channels;
+}
+
+bool TestPlaylistScreen::hostBrowserOn(QmlTestWindow &window, const ChannelList &entries,
+                                       const QString &tab, QSize size)
+{
+    window.view().resize(size);
+    return host(window, "PlaylistScreen",
+                {{"playlistId", kPlaylist},
+                 {"playlistName", "Demo"},
+                 {"contentType", tab},
+                 {"channels", QVariant::fromValue(ChannelSelection::fromEntries(entries))}});
+}
+
+void TestPlaylistScreen::scriptChannels(const ChannelList &entries)
+{
+    QJsonArray channels;
+    for (const ChannelEntry &e : entries)
+        channels.append(e);
+    m_service->on(
+        "GET", kPlaylistPath + "/channels",
+        FakeService::json(
+            200, QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}}).toJson()));
 }
 
 void TestPlaylistScreen::scriptService()
@@ -191,18 +278,12 @@ void TestPlaylistScreen::scriptService()
                       {"name":"Arrival","url":"http://s/h11","season":1,"episodeNum":1},
                       {"name":"Storm","url":"http://s/h12","season":1,"episodeNum":2},
                       {"name":"","url":"http://s/h21","season":2,"episodeNum":1}]})"));
-    QJsonArray channels;
-    for (const ChannelEntry &e : catalogue())
-        channels.append(e);
+    scriptChannels(catalogue());
     m_service->on(
         "GET", "/api/v1/web-player/config",
         FakeService::json(
             200,
             R"({"success":true,"playlists":[{"id":7,"name":"Demo","type":"xtream","is_active":1}]})"));
-    m_service->on(
-        "GET", kPlaylistPath + "/channels",
-        FakeService::json(
-            200, QJsonDocument(QJsonObject{{"success", true}, {"channels", channels}}).toJson()));
     m_service->on("GET", "/api/v1/announcement/active",
                   FakeService::json(200, Fixtures::read("no_announcement")));
 }
@@ -283,72 +364,161 @@ bool TestPlaylistScreen::leavePlayer(QmlTestWindow &window)
            QTest::qWaitFor([&] { return engine.isNull(); }, kEngineReleaseTimeoutMs);
 }
 
-void TestPlaylistScreen::remoteWalkFromDashboard()
+// A remote's keys only, from the dashboard through its bars and the playlist picker into the
+// browser, down a long category to a row, into the player and back onto that row where it was,
+// to a movie's details and a series' episode and back, and to the favourites starred on the way.
+// One row per key: the page on top, the browser's level, what has the keys and the current row
+// and scroll of the list or grid it belongs to.
+void TestPlaylistScreen::remoteWalk_data()
 {
-    QmlTestWindow window;
-    QVERIFY(window.load("AppRoot", {{"entryScreen", int(TavrinApp::EntryScreen::Dashboard)}}));
-    QTRY_VERIFY(VisualTree::findNamed(window.root(), "tile_movie") &&
-                VisualTree::findNamed(window.root(), "tile_movie")->isVisible());
-    VisualTree::findNamed(window.root(), "tile_movie")->forceActiveFocus(Qt::TabFocusReason);
-    key(window, Qt::Key_Space);
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("level");
+    QTest::addColumn<QString>("focused");
+    QTest::addColumn<QString>("view"); // "player": the player's position in its list
+    QTest::addColumn<int>("index");
+    QTest::addColumn<Scroll>("scroll");
+    QTest::addColumn<QString>("playing");
+    const QString dashboard = "dashboardScreen";
+    const QString browser = "playlistScreen";
+    const QString player = "playerScreen";
+    const QString details = "movieDetailScreen";
+    m_walkSteps = 0;
+    const auto step = [this](const char *tag, int key, const QString &page, const QString &level,
+                             const QString &focused, const QString &view = {}, int index = -1,
+                             Scroll scroll = Scroll::Unchecked, const QString &playing = {}) {
+        QTest::newRow(tag) << key << page << level << focused << view << index << scroll << playing;
+        ++m_walkSteps;
+    };
+    m_walkStep = 0;
+    step("01 dashboard: the first tile", 0, dashboard, {}, "tile_live");
+    step("02 down to the playlist bar", Qt::Key_Down, dashboard, {}, "playlistBar");
+    step("03 down the bars", Qt::Key_Down, dashboard, {}, "favoritesBar");
+    step("04 up the bars", Qt::Key_Up, dashboard, {}, "playlistBar");
+    step("05 the picker takes the keys", Qt::Key_Return, dashboard, {}, "playlistChoice_7",
+         "playlistPickerList", 0);
+    step("06 a playlist chosen", Qt::Key_Return, dashboard, {}, "playlistBar");
+    step("07 up to the tile", Qt::Key_Up, dashboard, {}, "tile_live");
+    step("08 the browser", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
+         "categoryList", 0);
+    step("09 the last category", Qt::Key_End, browser, "categories", "categoryRow_Many",
+         "categoryList", 5);
+    step("10 its channels", Qt::Key_Return, browser, "items", "channelRow_0", "itemList", 0,
+         Scroll::Top);
+    step("11 the last channel", Qt::Key_End, browser, "items", "channelRow_59", "itemList", 59);
+    step("12 up a row", Qt::Key_Up, browser, "items", "channelRow_58", "itemList", 58);
+    step("13 up a row, scrolled", Qt::Key_Up, browser, "items", "channelRow_57", "itemList", 57,
+         Scroll::Remembered);
+    step("14 the player", Qt::Key_Return, player, {}, player, "player", 57, Scroll::Unchecked,
+         "http://s/many/57");
+    step("15 back on the same row, scrolled as before", Qt::Key_Escape, browser, "items",
+         "channelRow_57", "itemList", 57, Scroll::AsRemembered);
+    step("16 over to the star", Qt::Key_Right, browser, "items", "starButton", "itemList", 57);
+    step("17 starred", Qt::Key_Return, browser, "items", "starButton", "itemList", 57,
+         Scroll::AsRemembered);
+    step("18 back to the row", Qt::Key_Left, browser, "items", "channelRow_57", "itemList", 57);
+    step("19 the first channel", Qt::Key_Home, browser, "items", "channelRow_0", "itemList", 0,
+         Scroll::Top);
+    step("20 up to the tabs", Qt::Key_Up, browser, "items", "tab_live");
+    step("21 over to the movies", Qt::Key_Right, browser, "items", "tab_movie");
+    step("22 the movie tab", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
+         "categoryList", 0);
+    step("23 its last category", Qt::Key_End, browser, "categories", "categoryRow_Action",
+         "categoryList", 3);
+    step("24 its movies", Qt::Key_Return, browser, "items", "tile_0", "itemGrid", 0);
+    step("25 the next movie", Qt::Key_Right, browser, "items", "tile_1", "itemGrid", 1);
+    step("26 back to the first", Qt::Key_Left, browser, "items", "tile_0", "itemGrid", 0);
+    step("27 the details", Qt::Key_Return, details, {}, "playButton");
+    step("28 back on the tile", Qt::Key_Escape, browser, "items", "tile_0", "itemGrid", 0);
+    step("29 starred by the menu key", Qt::Key_Menu, browser, "items", "tile_0", "itemGrid", 0);
+    step("30 back on the category", Qt::Key_Escape, browser, "categories", "categoryRow_Action",
+         "categoryList", 3);
+    step("31 the first category", Qt::Key_Home, browser, "categories", "categoryRow___ALL__",
+         "categoryList", 0);
+    step("32 up to the tabs", Qt::Key_Up, browser, "categories", "tab_movie");
+    step("33 over to the series", Qt::Key_Right, browser, "categories", "tab_series");
+    step("34 the series tab", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
+         "categoryList", 0);
+    step("35 down the categories", Qt::Key_Down, browser, "categories", "categoryRow___CONTINUE__",
+         "categoryList", 1);
+    step("36 down the categories", Qt::Key_Down, browser, "categories", "categoryRow___FAVORITES__",
+         "categoryList", 2);
+    step("37 down to a category", Qt::Key_Down, browser, "categories", "categoryRow_Drama",
+         "categoryList", 3);
+    step("38 its series", Qt::Key_Return, browser, "items", "tile_0", "itemGrid", 0);
+    step("39 its episodes", Qt::Key_Return, browser, "episodes", "episodeRow_0", "episodeList", 0);
+    step("40 the second episode", Qt::Key_Down, browser, "episodes", "episodeRow_1", "episodeList",
+         1);
+    step("41 the player", Qt::Key_Return, player, {}, player, "player", 1, Scroll::Unchecked,
+         "http://s/t2");
+    step("42 back on the episode", Qt::Key_Escape, browser, "episodes", "episodeRow_1",
+         "episodeList", 1);
+    step("43 back on the series", Qt::Key_Escape, browser, "items", "tile_0", "itemGrid", 0);
+    step("44 back on the category", Qt::Key_Escape, browser, "categories", "categoryRow_Drama",
+         "categoryList", 3);
+    step("45 back on the dashboard's tile", Qt::Key_Escape, dashboard, {}, "tile_live");
+    step("46 down to the bars", Qt::Key_Down, dashboard, {}, "playlistBar");
+    step("47 down the bars", Qt::Key_Down, dashboard, {}, "favoritesBar");
+    step("48 the favourites", Qt::Key_Return, "favoritesScreen", {}, "favoriteCard_0",
+         "favoriteList", 0);
+    step("49 both starred", Qt::Key_Down, "favoritesScreen", {}, "favoriteCard_1", "favoriteList",
+         1);
+}
 
-    // The browser opens on the movie tab; the first category row has the keyboard.
-    QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
-    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
-    QCOMPARE(browser->activeTab(), QString("movie"));
-    QTRY_VERIFY(
-        VisualTree::findNamed(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
-    key(window, Qt::Key_Return);
-    QTRY_COMPARE(browser->itemsView(), QString("movieGrid"));
-    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tile_0")->hasActiveFocus());
-
-    // The star of the focused tile from the menu key, then its details page.
-    key(window, Qt::Key_Menu);
-    QVERIFY(browser->isFavorite("http://s/m1"));
-    key(window, Qt::Key_Return);
-    QTRY_COMPARE(currentPageName(window), QString("movieDetailScreen"));
-    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "playButton")->hasActiveFocus());
-    QTRY_VERIFY_WITH_TIMEOUT(VisualTree::findNamed(currentPage(window), "plotText")->isVisible(),
-                             15000);
-    key(window, Qt::Key_Escape);
-    QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
-
-    // Back to the categories, up to the tabs, over to the series tab.
-    key(window, Qt::Key_Escape);
-    QTRY_COMPARE(browser->navLevel(), QString("categories"));
-    QTRY_VERIFY(
-        VisualTree::findNamed(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
-    key(window, Qt::Key_Up);
-    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tabBar")->hasActiveFocus());
-    key(window, Qt::Key_Right);
-    key(window, Qt::Key_Return);
-    QTRY_COMPARE(browser->activeTab(), QString("series"));
-    QTRY_VERIFY(
-        VisualTree::findNamed(currentPage(window), "categoryRow___ALL__")->hasActiveFocus());
-    QTest::qWait(200);
-
-    // Drama → the grouped series "Tides" → its second episode → the player.
-    key(window, Qt::Key_Down, 3);
-    key(window, Qt::Key_Return);
-    QTRY_COMPARE(browser->selectedCategory(), QString("Drama"));
-    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "tile_0")->hasActiveFocus());
-    key(window, Qt::Key_Return);
-    QTRY_COMPARE(browser->navLevel(), QString("episodes"));
-    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "episodeRow_0")->hasActiveFocus());
-    key(window, Qt::Key_Down);
-    key(window, Qt::Key_Return);
-    const PlayerScreenState *player = openedPlayer(window);
-    QVERIFY(player);
-    QCOMPARE(player->currentUrl(), QString("http://s/t2"));
-    QCOMPARE(player->currentIndex(), 1);
-    QCOMPARE(player->contentType(), QString("series"));
-
-    // Escape leaves the player, then each level, then the browser itself.
-    QVERIFY(leavePlayer(window));
-    QTRY_COMPARE(browser->navLevel(), QString("episodes"));
-    key(window, Qt::Key_Escape, 3);
-    QTRY_VERIFY(currentPageName(window) != QString("playlistScreen"));
-    QCOMPARE(navigator(window)->property("depth").toInt(), 1);
+void TestPlaylistScreen::remoteWalk()
+{
+    QFETCH(int, key);
+    QFETCH(QString, page);
+    QFETCH(QString, level);
+    QFETCH(QString, focused);
+    QFETCH(QString, view);
+    QFETCH(int, index);
+    QFETCH(Scroll, scroll);
+    QFETCH(QString, playing);
+    constexpr int kStepTimeoutMs = 15000;
+    const int step = m_walkStep++;
+    if (step == 0) {
+        scriptChannels(longCatalogue());
+        m_walk = std::make_unique<RemoteWalk>();
+        QVERIFY(m_walk->window.load("AppRoot",
+                                    {{"entryScreen", int(TavrinApp::EntryScreen::Dashboard)}}));
+    } else if (!m_walk) {
+        QSKIP("The walk stopped at an earlier step.");
+    }
+    QmlTestWindow &window = m_walk->window;
+    if (key != 0)
+        QTest::keyClick(&window.view(), Qt::Key(key));
+    QTRY_COMPARE_WITH_TIMEOUT(currentPageName(window), page, kStepTimeoutMs);
+    QTRY_COMPARE_WITH_TIMEOUT(focusedName(window), focused, kStepTimeoutMs);
+    if (!level.isEmpty())
+        QCOMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->navLevel(), level);
+    if (page == QLatin1String("playerScreen")) {
+        const PlayerScreenState *player = openedPlayer(window);
+        QVERIFY(player);
+        QCOMPARE(player->currentUrl(), playing);
+        QCOMPARE(player->currentIndex(), index);
+    } else if (!view.isEmpty()) {
+        // Under the window's content item: the page, and the overlay with the sheets.
+        QQuickItem *list = VisualTree::findNamed(window.view().contentItem(), view);
+        QVERIFY(list);
+        QCOMPARE(list->property("currentIndex").toInt(), index);
+        const double top = list->property("originY").toDouble();
+        const double contentY = list->property("contentY").toDouble();
+        if (scroll == Scroll::Top)
+            QCOMPARE(contentY, top);
+        if (scroll == Scroll::Remembered) {
+            QVERIFY(contentY > top);
+            m_walk->rememberedScroll = contentY;
+        }
+        if (scroll == Scroll::AsRemembered)
+            QCOMPARE(contentY, m_walk->rememberedScroll);
+    }
+    // The picture once the pages stopped moving.
+    QTRY_VERIFY(!navigator(window)->property("busy").toBool());
+    QTest::qWait(50);
+    window.saveScreenshot(QStringLiteral("remote_walk_%1").arg(step + 1, 2, 10, QLatin1Char('0')));
+    if (step == m_walkSteps - 1)
+        m_walk.reset();
 }
 
 // The sort sheet is made on its first opening; the second opening shows the same sheet with
@@ -448,18 +618,35 @@ void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll_data()
     QTest::addColumn<QString>("row");
     QTest::addColumn<QString>("coveringPage");
     QTest::addColumn<QSize>("windowSize");
-    QTest::newRow("channel row, player, side by side") << "live"
-                                                       << "itemList"
-                                                       << "channelRow_"
-                                                       << "playerScreen" << QSize(1280, 720);
-    QTest::newRow("channel row, player, level by level") << "live"
-                                                         << "itemList"
-                                                         << "channelRow_"
-                                                         << "playerScreen" << QSize(720, 720);
-    QTest::newRow("movie tile, details, side by side") << "movie"
-                                                       << "itemGrid"
-                                                       << "tile_"
-                                                       << "movieDetailScreen" << QSize(1280, 720);
+    QTest::addColumn<QList<int>>("scrollKeys");
+    const QList<int> pagesDown{Qt::Key_PageDown, Qt::Key_PageDown};
+    // Scrolled to its end: a view that grew while hidden would scroll back to fit.
+    const QList<int> nearTheEnd{Qt::Key_End, Qt::Key_Up, Qt::Key_Up};
+    QTest::newRow("channel row, player, side by side")
+        << "live"
+        << "itemList"
+        << "channelRow_"
+        << "playerScreen" << QSize(1280, 720) << pagesDown;
+    QTest::newRow("channel row, player, level by level")
+        << "live"
+        << "itemList"
+        << "channelRow_"
+        << "playerScreen" << QSize(720, 720) << pagesDown;
+    QTest::newRow("channel row near the end, player, side by side")
+        << "live"
+        << "itemList"
+        << "channelRow_"
+        << "playerScreen" << QSize(1280, 720) << nearTheEnd;
+    QTest::newRow("movie tile, details, side by side")
+        << "movie"
+        << "itemGrid"
+        << "tile_"
+        << "movieDetailScreen" << QSize(1280, 720) << pagesDown;
+    QTest::newRow("movie tile near the end, details, level by level")
+        << "movie"
+        << "itemGrid"
+        << "tile_"
+        << "movieDetailScreen" << QSize(720, 720) << nearTheEnd;
 }
 
 void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll()
@@ -469,6 +656,7 @@ void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll()
     QFETCH(QString, row);
     QFETCH(QString, coveringPage);
     QFETCH(QSize, windowSize);
+    QFETCH(QList<int>, scrollKeys);
     ChannelList channels;
     for (int i = 0; i < 80; ++i)
         channels << entry(QString("Item %1").arg(i), tab, "Many",
@@ -485,8 +673,9 @@ void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll()
     browser->chooseCategory("Many");
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), row + "0") &&
                 VisualTree::findNamed(currentPage(window), row + "0")->hasActiveFocus());
-    // Page Down moves by what is in view.
-    key(window, Qt::Key_PageDown, 2);
+    // Down the list: Page Down moves by what is in view, End to the last row.
+    for (int pressed : scrollKeys)
+        key(window, Qt::Key(pressed));
     QQuickItem *list = VisualTree::findNamed(currentPage(window), view);
     const int current = list->property("currentIndex").toInt();
     QVERIFY(current > 10);
@@ -498,8 +687,11 @@ void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll()
     // A star set meanwhile changes the star, not the list.
     FavoritesService::toggleFavorite(kPlaylist, channels.at(2));
 
+    QQuickItem *browserPage = currentPage(window);
     key(window, Qt::Key_Return);
     QTRY_COMPARE(currentPageName(window), coveringPage);
+    // A while on the covering page: the browser is hidden under it when the user comes back.
+    QTRY_VERIFY(!browserPage->isVisible());
     if (coveringPage == QLatin1String("playerScreen")) {
         QVERIFY(leavePlayer(window));
     } else {
@@ -555,7 +747,7 @@ void TestPlaylistScreen::headerControlsShowTheirFocus_data()
         << QList<int>{Qt::Key_Up,   Qt::Key_Up, Qt::Key_Down,
                       Qt::Key_Down, Qt::Key_Up, Qt::Key_Return}
         << QStringList{"pathBackButton", "tab_live",       "pathBackButton",
-                       "channelRow_0",   "pathBackButton", "categoryRow___ALL__"};
+                       "channelRow_0",   "pathBackButton", "categoryRow_News"};
     QTest::newRow("search field, level by level")
         << "en" << QSize(720, 720) << "News" << true
         << QList<int>{Qt::Key_Up, Qt::Key_Up, Qt::Key_Up, Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
@@ -602,8 +794,8 @@ void TestPlaylistScreen::headerControlsShowTheirFocus()
 }
 
 // A pointer click on the preview's star stars the previewed channel once and leaves the keys
-// on the focused row: Return then plays that row, it never stars again through a button the
-// user cannot see as focused.
+// on the row (the clicked one): Return then plays that row, it never stars again through a
+// button the user cannot see as focused.
 void TestPlaylistScreen::aClickedHeaderButtonLeavesTheKeysOnTheRow()
 {
     QmlTestWindow window;
@@ -622,15 +814,147 @@ void TestPlaylistScreen::aClickedHeaderButtonLeavesTheKeysOnTheRow()
     QTest::mouseClick(&window.view(), Qt::LeftButton, {},
                       star->mapToScene({star->width() / 2, star->height() / 2}).toPoint());
     QTRY_VERIFY(browser->isFavorite("http://s/2"));
-    QCOMPARE(focusedName(window), QString("channelRow_0"));
+    QCOMPARE(focusedName(window), QString("channelRow_1"));
 
     key(window, Qt::Key_Return);
     const PlayerScreenState *player = openedPlayer(window);
     QVERIFY(player);
-    QCOMPARE(player->currentUrl(), QString("http://s/1"));
+    QCOMPARE(player->currentUrl(), QString("http://s/2"));
     QVERIFY(browser->isFavorite("http://s/2"));
     QVERIFY(!browser->isFavorite("http://s/1"));
     QVERIFY(leavePlayer(window));
+}
+
+// A click on a row or tile of the browser moves the keys onto it, whatever it does besides
+// (preview, play, open the details): Return and the arrows then go on from the clicked one.
+void TestPlaylistScreen::aClickMovesTheKeysToTheClickedRow_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QString>("clicked");
+    QTest::addColumn<QString>("coveringPage"); // opened by the click, left by Escape
+    QTest::addColumn<int>("nextKey");
+    QTest::addColumn<QString>("nextFocused"); // "playerScreen": the player plays the clicked row
+    QTest::newRow("previewed channel row, then Return")
+        << "live" << QSize(1280, 720) << "channelRow_2" << QString() << int(Qt::Key_Return)
+        << "playerScreen";
+    QTest::newRow("previewed channel row, then Down")
+        << "live" << QSize(1280, 720) << "channelRow_2" << QString() << int(Qt::Key_Down)
+        << "channelRow_3";
+    QTest::newRow("played channel row, level by level")
+        << "live" << QSize(720, 720) << "channelRow_2"
+        << "playerScreen" << int(Qt::Key_Down) << "channelRow_3";
+    QTest::newRow("movie tile, side by side")
+        << "movie" << QSize(1280, 720) << "tile_2"
+        << "movieDetailScreen" << int(Qt::Key_Right) << "tile_3";
+}
+
+void TestPlaylistScreen::aClickMovesTheKeysToTheClickedRow()
+{
+    QFETCH(QString, tab);
+    QFETCH(QSize, windowSize);
+    QFETCH(QString, clicked);
+    QFETCH(QString, coveringPage);
+    QFETCH(int, nextKey);
+    QFETCH(QString, nextFocused);
+    QmlTestWindow window;
+    QVERIFY(hostBrowserOn(window, twoFolders(), tab, windowSize));
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_Second"));
+    browser->chooseCategory("Second");
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), clicked));
+    const QString first = clicked.left(clicked.lastIndexOf('_') + 1) + "0";
+    QTRY_COMPARE(focusedName(window), first);
+
+    QQuickItem *item = VisualTree::findNamed(currentPage(window), clicked);
+    QTest::mouseClick(&window.view(), Qt::LeftButton, {},
+                      item->mapToScene({item->width() / 2, item->height() / 2}).toPoint());
+    if (!coveringPage.isEmpty()) {
+        QTRY_COMPARE(currentPageName(window), coveringPage);
+        if (coveringPage == QLatin1String("playerScreen")) {
+            QVERIFY(leavePlayer(window));
+        } else {
+            key(window, Qt::Key_Escape);
+            QTRY_COMPARE(currentPageName(window), QString("playlistScreen"));
+        }
+    }
+    QTRY_COMPARE(focusedName(window), clicked);
+
+    key(window, Qt::Key(nextKey));
+    if (nextFocused == QLatin1String("playerScreen")) {
+        const PlayerScreenState *player = openedPlayer(window);
+        QVERIFY(player);
+        QCOMPARE(player->currentUrl(), QString("http://s/%1/Second/2").arg(tab));
+        QVERIFY(leavePlayer(window));
+    } else {
+        QTRY_COMPARE(focusedName(window), nextFocused);
+    }
+}
+
+// Back one level, the keys land on the row the user went in by: the category of the items left,
+// the series of the episodes left; across the columns of the side-by-side layout on the shown
+// category and on the items' row.
+void TestPlaylistScreen::goingBackPutsTheKeysWhereTheUserCameFrom_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("windowSize");
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QList<int>>("keys");
+    QTest::addColumn<QString>("focused");
+    const QSize levelByLevel(720, 720);
+    const QSize sideBySide(1280, 720);
+    const QList<int> escape{Qt::Key_Escape};
+    QTest::newRow("Escape from the channels, level by level")
+        << "en" << levelByLevel << "live" << escape << "categoryRow_Second";
+    QTest::newRow("the path bar's Back, level by level")
+        << "en" << levelByLevel << "live" << QList<int>{Qt::Key_Up, Qt::Key_Return}
+        << "categoryRow_Second";
+    QTest::newRow("Escape from the channels, side by side")
+        << "en" << sideBySide << "live" << escape << "categoryRow_Second";
+    QTest::newRow("Escape from the movies, side by side")
+        << "en" << sideBySide << "movie" << escape << "categoryRow_Second";
+    QTest::newRow("the arrow to the categories, side by side")
+        << "en" << sideBySide << "live" << QList<int>{Qt::Key_Left} << "categoryRow_Second";
+    QTest::newRow("the arrow to the categories, mirrored")
+        << "ar" << sideBySide << "live" << QList<int>{Qt::Key_Right} << "categoryRow_Second";
+    QTest::newRow("across the columns and back, side by side")
+        << "en" << sideBySide << "live"
+        << QList<int>{Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Right} << "channelRow_2";
+    QTest::newRow("Escape from the episodes, level by level")
+        << "en" << levelByLevel << "series"
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return, Qt::Key_Escape} << "tile_2";
+    QTest::newRow("Escape from the episodes, side by side")
+        << "en" << sideBySide << "series"
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return, Qt::Key_Escape} << "tile_2";
+    QTest::newRow("Escape twice from the episodes")
+        << "en" << sideBySide << "series"
+        << QList<int>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Return, Qt::Key_Escape, Qt::Key_Escape}
+        << "categoryRow_Second";
+}
+
+void TestPlaylistScreen::goingBackPutsTheKeysWhereTheUserCameFrom()
+{
+    QFETCH(QString, language);
+    QFETCH(QSize, windowSize);
+    QFETCH(QString, tab);
+    QFETCH(QList<int>, keys);
+    QFETCH(QString, focused);
+    QmlTestWindow window;
+    window.locale()->setLocale(language);
+    QVERIFY(hostBrowserOn(window, twoFolders(), tab, windowSize));
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_Second"));
+    QTRY_COMPARE(focusedName(window), QString("categoryRow___ALL__"));
+    // To the second category by keys, as a remote gets there.
+    key(window, Qt::Key_End);
+    QTRY_COMPARE(focusedName(window), QString("categoryRow_Second"));
+    key(window, Qt::Key_Return);
+    QTRY_COMPARE(browser->navLevel(), QString("items"));
+    QTRY_COMPARE(focusedName(window),
+                 QString(tab == QLatin1String("live") ? "channelRow_0" : "tile_0"));
+    for (int pressed : keys)
+        key(window, Qt::Key(pressed));
+    QTRY_COMPARE(focusedName(window), focused);
 }
 
 // A picture shows its frame's rounded corners: the corner of the painted picture is not the

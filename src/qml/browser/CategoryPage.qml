@@ -14,11 +14,22 @@ Item {
     // Up from the first row.
     signal leaveUp
 
+    // A new body: the keys start on the category the user came back from, else on the first.
     function takeFocus() {
-        if (categoryList.count > 0) {
-            categoryList.currentIndex = 0
-            categoryList.forceActiveFocus()
-        }
+        categoryPage.focusRow(categoryPage.browser.returnRow())
+    }
+
+    // The arrow from the items beside: the category they show.
+    function focusMarkedRow() {
+        categoryPage.focusRow(Math.max(0, categoryPage.browser.categoryModel.markedRow()))
+    }
+
+    function focusRow(row) {
+        if (categoryList.count === 0)
+            return
+        categoryList.currentIndex = Math.min(row, categoryList.count - 1)
+        categoryList.positionViewAtIndex(categoryList.currentIndex, ListView.Contain)
+        categoryList.forceActiveFocus()
     }
 
     Label {
@@ -70,7 +81,11 @@ Item {
             objectName: "categoryRow_" + key
             width: ListView.view.width
             implicitHeight: 56
-            onClicked: categoryPage.browser.chooseCategoryAt(index)
+            onClicked: {
+                // The keys follow the pointer: a later Return acts on this row.
+                categoryPage.focusRow(index)
+                categoryPage.browser.chooseCategoryAt(index)
+            }
             Keys.onReturnPressed: categoryPage.browser.chooseCategoryAt(index)
             Keys.onEnterPressed: categoryPage.browser.chooseCategoryAt(index)
 

@@ -15,11 +15,22 @@ Item {
     // Up from the first row.
     signal leaveUp
 
+    // A new body: the keys start on the row the user came back from, else on the first.
     function takeFocus() {
-        if (itemList.count > 0) {
-            itemList.currentIndex = 0
-            itemList.forceActiveFocus()
-        }
+        channelList.focusRow(channelList.browser.returnRow())
+    }
+
+    // Back from the column beside: the row that had the keys before.
+    function resumeFocus() {
+        channelList.focusRow(Math.max(0, itemList.currentIndex))
+    }
+
+    function focusRow(row) {
+        if (itemList.count === 0)
+            return
+        itemList.currentIndex = Math.min(row, itemList.count - 1)
+        itemList.positionViewAtIndex(itemList.currentIndex, ListView.Contain)
+        itemList.forceActiveFocus()
     }
 
     Label {
@@ -71,7 +82,12 @@ Item {
             favorite: model.favorite
             subtitle: model.category.length > 0 ? model.category : qsTr("General")
             selected: !!model.url && model.url === channelList.browser.preview.itemUrl
-            onClicked: channelList.browser.clickItem(index)
+            onClicked: {
+                // The keys follow the pointer: a later Return plays this row, not the one
+                // focused before the click.
+                channelList.focusRow(index)
+                channelList.browser.clickItem(index)
+            }
             onActivated: channelList.browser.activateItem(index)
             onStarClicked: channelList.browser.toggleFavoriteAt(index)
         }

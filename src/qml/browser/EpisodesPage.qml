@@ -92,7 +92,12 @@ ColumnLayout {
                 objectName: "episodeRow_" + index
                 width: ListView.view.width
                 implicitHeight: 60
-                onClicked: episodesPage.browser.playEpisode(index)
+                onClicked: {
+                    // The keys follow the pointer: back from the player they are on this row.
+                    episodeList.currentIndex = index
+                    episodeList.forceActiveFocus()
+                    episodesPage.browser.playEpisode(index)
+                }
                 Keys.onReturnPressed: episodesPage.browser.playEpisode(index)
                 Keys.onEnterPressed: episodesPage.browser.playEpisode(index)
 

@@ -19,22 +19,29 @@ RowLayout {
     // The items column makes its rows one event after the categories': opening the page is
     // then two short pieces of work instead of one long freeze.
     property bool itemsDue: false
+    // The items were to take the keys before their rows were made.
+    property bool itemsFocusDue: false
 
     // Up from the first row of either column.
     signal leaveUp
 
     function takeFocus() {
-        if (masterDetail.browser.navLevel === "items")
-            masterDetail.focusItems()
-        else
+        if (masterDetail.browser.navLevel !== "items")
             categories.takeFocus()
-    }
-
-    function focusItems() {
-        if (masterDetail.grid)
+        else if (!masterDetail.itemsDue)
+            masterDetail.itemsFocusDue = true
+        else if (masterDetail.grid)
             posterGrid.takeFocus()
         else
             channelList.takeFocus()
+    }
+
+    // Across the columns the keys land where they were: on the items' row, on the shown category.
+    function focusItems() {
+        if (masterDetail.grid)
+            posterGrid.resumeFocus()
+        else
+            channelList.resumeFocus()
     }
 
     spacing: 0
@@ -43,7 +50,11 @@ RowLayout {
     Timer {
         running: true
         interval: 0
-        onTriggered: masterDetail.itemsDue = true
+        onTriggered: {
+            masterDetail.itemsDue = true
+            if (masterDetail.itemsFocusDue)
+                masterDetail.takeFocus()
+        }
     }
 
     CategoryPage {
@@ -76,11 +87,11 @@ RowLayout {
         Layout.preferredWidth: masterDetail.browser.showsPreviewColumn ? 320 : -1
         Keys.onLeftPressed: event => {
             if (masterDetail.LayoutMirroring.enabled) { event.accepted = false; return }
-            categories.takeFocus()
+            categories.focusMarkedRow()
         }
         Keys.onRightPressed: event => {
             if (!masterDetail.LayoutMirroring.enabled) { event.accepted = false; return }
-            categories.takeFocus()
+            categories.focusMarkedRow()
         }
 
         ChannelListView {

@@ -18,11 +18,22 @@ Item {
     // Up from the first line of tiles.
     signal leaveUp
 
+    // A new body: the keys start on the tile the user came back from, else on the first.
     function takeFocus() {
-        if (grid.count > 0) {
-            grid.currentIndex = 0
-            grid.forceActiveFocus()
-        }
+        posterGrid.focusTile(posterGrid.browser.returnRow())
+    }
+
+    // Back from the column beside: the tile that had the keys before.
+    function resumeFocus() {
+        posterGrid.focusTile(Math.max(0, grid.currentIndex))
+    }
+
+    function focusTile(tile) {
+        if (grid.count === 0)
+            return
+        grid.currentIndex = Math.min(tile, grid.count - 1)
+        grid.positionViewAtIndex(grid.currentIndex, GridView.Contain)
+        grid.forceActiveFocus()
     }
 
     Label {
@@ -94,7 +105,11 @@ Item {
                 favorite: cell.favorite
                 badge: posterGrid.browser.itemsView === "seriesGrid" ? posterGrid.browser.seriesBadge(cell.episodeCount) : ""
                 progress: posterGrid.browser.itemsView === "continueGrid" ? cell.progress : -1
-                onClicked: posterGrid.browser.activateItem(cell.index)
+                onClicked: {
+                    // The keys follow the pointer, also when the tile opens a page over this one.
+                    posterGrid.focusTile(cell.index)
+                    posterGrid.browser.activateItem(cell.index)
+                }
                 onStarClicked: posterGrid.browser.toggleFavoriteAt(cell.index)
             }
         }
