@@ -9,6 +9,7 @@
 #include "support/qml_test_window.h"
 #include "support/stream_server.h"
 #include "support/test_profile.h"
+#include "support/visual_tree.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -35,7 +36,8 @@
 // the browser page as the application shows it, with four live channels on a loopback stream
 // server added to the largest catalogue: the time from a click on a row to the preview's first
 // frame against the time from Return on that row to the player's. Draws through OpenGL, so run
-// it under an X server (scripts/with-test-session). Prints one JSON line.
+// it under an X server (scripts/with-test-session); the argument "first-frame" measures the
+// first frames alone. Prints one JSON line.
 
 namespace {
 
@@ -142,7 +144,8 @@ QString runSize(int entries)
     TabIndexCache::prepare(ChannelCatalog::empty());
     const size_t before = heapInUse();
     const IndexBuild build = buildIndexes(state, channels);
-    const double indexBytesPerEntry = double(heapInUse() - before) / entries;
+    // Signed: memory the allocator hands back meanwhile can make the difference negative.
+    const double indexBytesPerEntry = (double(heapInUse()) - double(before)) / entries;
 
     const QStringList tabs{"live", "movie", "series"};
     const Figures tabSwitch =
@@ -223,6 +226,7 @@ QString runSize(int entries)
 constexpr int kFrameRounds = 9;
 constexpr int kFrameTimeoutMs = 30000;
 constexpr int kLoopbackChannels = 4;
+constexpr int kSettleMs = 300;
 const QString kLoopbackCategory = QStringLiteral("Loopback");
 const QStringList kStreamPaths{QStringLiteral("/zap_a.ts"), QStringLiteral("/zap_b.ts")};
 
@@ -321,7 +325,11 @@ ChannelSelection withLoopbackChannels(int entries, const ServingThread &server)
 
 struct FirstFrames
 {
+    // The first preview of the process: libmpv's and the video output's first start.
+    double coldPreviewMs = 0;
     Figures preview;
+    // Return until the player's page is on the navigator: the preview's engine gone first.
+    Figures playerPage;
     Figures player;
 };
 
@@ -350,11 +358,12 @@ public:
         m_window.view().show();
         if (!QTest::qWaitForWindowExposed(&m_window.view()))
             qFatal("the window was not shown");
-        m_browser = m_window.root()->findChild<PlaylistScreenState *>();
+        QQuickItem *page = currentPage();
+        m_browser = page ? page->findChild<PlaylistScreenState *>() : nullptr;
         if (!m_browser || !runUntil([this] { return !m_browser->indexing(); }))
             qFatal("the browser did not index the catalogue");
         m_browser->chooseCategory(kLoopbackCategory);
-        m_surface = m_window.root()->findChild<VideoSurface *>(QStringLiteral("previewSurface"));
+        m_surface = page->findChild<VideoSurface *>(QStringLiteral("previewSurface"));
         if (!m_surface || !runUntil([this] { return row(kLoopbackChannels - 1); }))
             qFatal("the loopback channels are not shown");
     }
@@ -362,8 +371,12 @@ public:
     FirstFrames measure()
     {
         QList<double> preview;
+        QList<double> playerPage;
         QList<double> player;
-        for (int round = 0; round < kFrameRounds; ++round) {
+        double coldPreview = 0;
+        // Round 0 warms up: the process's first engine and video output, not counted.
+        for (int round = 0; round <= kFrameRounds; ++round) {
+            settle();
             QQuickItem *clicked = row(round % kLoopbackChannels);
             QElapsedTimer clock;
             clock.start();
@@ -372,15 +385,29 @@ public:
                 clicked->mapToScene({clicked->width() / 2, clicked->height() / 2}).toPoint());
             if (!runUntil([this] { return previewShown(); }))
                 qFatal("the preview showed no frame");
-            preview << static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            if (round == 0)
+                coldPreview = msSince(clock);
+            else
+                preview << msSince(clock);
 
+            settle();
+            double pageMs = 0;
+            QPointer<PlayerScreenState> opened;
             clock.start();
             QTest::keyClick(&m_window.view(), Qt::Key_Return);
-            QPointer<PlayerScreenState> opened;
-            if (!runUntil([&] { return playerShown(opened); }))
+            const bool shown = runUntil([&] {
+                if (pageMs == 0 && currentPage()->objectName() == QLatin1String("playerScreen"))
+                    pageMs = msSince(clock);
+                return playerShown(opened);
+            });
+            if (!shown)
                 qFatal("the player showed no frame");
-            player << static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            if (round > 0) {
+                player << msSince(clock);
+                playerPage << pageMs;
+            }
 
+            settle();
             const QPointer<MpvEngine> engine = opened->engine();
             QTest::keyClick(&m_window.view(), Qt::Key_Escape);
             if (!runUntil([&] {
@@ -389,13 +416,30 @@ public:
                 }))
                 qFatal("the player did not close");
         }
-        std::sort(preview.begin(), preview.end());
-        std::sort(player.begin(), player.end());
-        return {{preview.at(preview.size() / 2), preview.constLast()},
-                {player.at(player.size() / 2), player.constLast()}};
+        return {coldPreview, summarise(preview), summarise(playerPage), summarise(player)};
     }
 
 private:
+    static double msSince(const QElapsedTimer &clock)
+    {
+        return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    }
+
+    static Figures summarise(QList<double> times)
+    {
+        std::sort(times.begin(), times.end());
+        return {times.at(times.size() / 2), times.constLast()};
+    }
+
+    // Every input comes to a page at rest: its transition over, its first frames drawn.
+    void settle()
+    {
+        QObject *navigator = m_window.root()->property("navigator").value<QObject *>();
+        if (!runUntil([navigator] { return !navigator->property("busy").toBool(); }))
+            qFatal("the pages did not come to rest");
+        QTest::qWait(kSettleMs);
+    }
+
     QQuickItem *currentPage() const
     {
         QObject *navigator = m_window.root()->property("navigator").value<QObject *>();
@@ -404,7 +448,7 @@ private:
 
     QQuickItem *row(int index) const
     {
-        return m_window.root()->findChild<QQuickItem *>(QStringLiteral("channelRow_%1").arg(index));
+        return VisualTree::findNamed(m_window.root(), QStringLiteral("channelRow_%1").arg(index));
     }
 
     bool previewShown() const
@@ -434,11 +478,15 @@ QString firstFramesJson(int entries)
 {
     const ServingThread server;
     const FirstFrames frames = FrameBench(withLoopbackChannels(entries, server)).measure();
-    return QStringLiteral("\"first_frame\":{\"entries\":%1,\"rounds\":%2,%3,%4,"
-                          "\"preview_over_player\":%5}")
+    return QStringLiteral("\"first_frame\":{\"entries\":%1,\"rounds\":%2,"
+                          "\"cold_preview_from_click_ms\":%3,%4,%5,%6,"
+                          "\"preview_over_player\":%7}")
         .arg(entries)
         .arg(kFrameRounds)
-        .arg(json("preview_from_click", frames.preview), json("player_from_return", frames.player))
+        .arg(frames.coldPreviewMs, 0, 'f', 1)
+        .arg(json("preview_from_click", frames.preview),
+             json("player_page_from_return", frames.playerPage),
+             json("player_from_return", frames.player))
         .arg(frames.preview.medianMs / frames.player.medianMs, 0, 'f', 2);
 }
 
@@ -455,9 +503,12 @@ int main(int argc, char *argv[])
     std::setlocale(LC_NUMERIC, "C");
     qputenv(MpvEngine::kAudioOutputVariable, "null");
     TestProfile profile;
+    // "first-frame" measures the first frames alone.
+    const bool firstFramesOnly = app.arguments().contains(QStringLiteral("first-frame"));
     QStringList parts;
     for (int entries : kSizes)
-        parts << runSize(entries);
+        if (!firstFramesOnly)
+            parts << runSize(entries);
     parts << firstFramesJson(kSizes[std::size(kSizes) - 1]);
     std::printf("{\"bench\":\"browser\",%s}\n", qPrintable(parts.join(',')));
     return 0;
