@@ -320,8 +320,11 @@ Page {
         }
     }
 
+    // A closing popup hands the focus to the window, not back to the page: take it, so the
+    // keys after a sheet still reach the page.
     TrackPickerSheet {
         tracks: playerState.tracks
+        onClosed: page.forceActiveFocus()
     }
 
     // The application's brightness: a black layer that lets everything through to input.

@@ -3,11 +3,14 @@
 #include "player/mpv_engine.h"
 #include "player/video_surface.h"
 #include "screens/player/player_screen_state.h"
+#include "services/api_service.h"
+#include "services/channel_catalog.h"
 #include "support/libmpv_threads.h"
 #include "support/qml_test_window.h"
 #include "support/test_profile.h"
 #include "support/visual_tree.h"
 
+#include <QCoroTask>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -82,8 +85,12 @@ private:
     }
     bool host(const QString &language, const QVariantMap &inputs);
     QQuickItem *currentPage() const;
-    // The demo's news channels, as the browser hands over a category.
-    QVariantList newsChannels() const;
+    // Signs this profile's device in to the service, which gives it the demo playlist; its id.
+    qint64 signInToDemo();
+    // The live channels of one of the demo's categories, as the browser hands them over.
+    static QVariantList liveCategory(qint64 playlistId, const QString &category);
+    // A key as a remote sends it: QTest turns a key into text first and knows no channel keys.
+    void pressKey(Qt::Key key);
 
     QTemporaryDir m_files;
     ChildProgram m_service{QStringLiteral("dev service")};
@@ -247,19 +254,42 @@ void TestPlayerDemoChannels::playsAndLeavesWithEscape()
     QTRY_VERIFY_WITH_TIMEOUT(engine.isNull(), kPlaybackTimeoutMs);
 }
 
-QVariantList TestPlayerDemoChannels::newsChannels() const
+qint64 TestPlayerDemoChannels::signInToDemo()
 {
-    const QStringList names{"Tavrin News",   "World Report",     "Business Today",
-                            "Weather Now",   "City Desk",        "Parliament Live",
-                            "Science Daily", "Evening Headlines"};
+    m_profile->pointAt(QUrl(demoUrl(QString())));
+    const QVariantMap signIn = QCoro::waitFor(ApiService::bootstrap());
+    if (!signIn.value(QStringLiteral("success")).toBool()) {
+        qWarning() << "sign-in failed:" << signIn;
+        return 0;
+    }
+    const std::optional<QJsonObject> config = QCoro::waitFor(ApiService::fetchConfig());
+    if (!config)
+        return 0;
+    for (const QJsonValue &playlist : config->value(QLatin1String("playlists")).toArray()) {
+        if (playlist[QLatin1String("name")].toString() == QLatin1String("Tavrin Demo"))
+            return playlist[QLatin1String("id")].toInteger();
+    }
+    return 0;
+}
+
+QVariantList TestPlayerDemoChannels::liveCategory(qint64 playlistId, const QString &category)
+{
+    const SharedCatalog catalog = QCoro::waitFor(ApiService::fetchChannels(playlistId));
     QVariantList channels;
-    for (int index = 0; index < names.size(); ++index)
-        channels << QVariantMap{{QStringLiteral("name"), names.at(index)},
-                                {QStringLiteral("url"),
-                                 demoUrl(QStringLiteral("/live/demo/demo/%1.ts").arg(101 + index))},
-                                {QStringLiteral("category"), QStringLiteral("News")},
-                                {QStringLiteral("contentType"), QStringLiteral("live")}};
+    for (qsizetype position = 0; position < catalog->size(); ++position) {
+        if (catalog->kind(position) == ChannelCatalog::Kind::Live &&
+            catalog->text(position, ChannelCatalog::Field::Category) == category)
+            channels << catalog->entry(position).toVariantMap();
+    }
     return channels;
+}
+
+void TestPlayerDemoChannels::pressKey(Qt::Key key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(&m_window->view(), &press);
+    QCoreApplication::sendEvent(&m_window->view(), &release);
 }
 
 void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer_data()
@@ -269,20 +299,26 @@ void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer_data()
     QTest::newRow("ar") << "ar";
 }
 
-// A remote's walk over the demo's news: Channel Up and the arrows zap through three channels,
-// the menu key opens the drawer, a search narrows it and a tap picks the channel.
+// A remote's walk over the demo's music channels: Channel Up and the arrows zap through three
+// channels, the menu key opens the drawer, a search narrows it and Enter plays the match; the
+// arrows walk the top bar to the guide and to the audio track button, Enter opens each, and
+// Escape closes the sheet, then the guide, then leaves.
 void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer()
 {
     QFETCH(QString, language);
-    const QVariantList channels = newsChannels();
-    const QVariantMap first = channels.first().toMap();
-    QVERIFY(host(language, {{QStringLiteral("name"), first.value("name")},
-                            {QStringLiteral("url"), first.value("url")},
-                            {QStringLiteral("playlistId"), 1},
+    const qint64 playlistId = signInToDemo();
+    QVERIFY2(playlistId > 0, qPrintable(m_service.output()));
+    const QVariantList channels = liveCategory(playlistId, QStringLiteral("Music & Radio"));
+    QCOMPARE(channels.value(1).toMap().value("name").toString(),
+             QStringLiteral("Multi Audio Channel"));
+    const QVariantMap start = channels.value(1).toMap();
+    QVERIFY(host(language, {{QStringLiteral("name"), start.value("name")},
+                            {QStringLiteral("url"), start.value("url")},
+                            {QStringLiteral("playlistId"), playlistId},
                             {QStringLiteral("contentType"), QStringLiteral("live")},
                             {QStringLiteral("channels"), channels},
-                            {QStringLiteral("initialIndex"), 0},
-                            {QStringLiteral("logo"), QVariant()}}));
+                            {QStringLiteral("initialIndex"), 1},
+                            {QStringLiteral("logo"), start.value("logo")}}));
     QQuickItem *page = currentPage();
     auto *state = page->findChild<PlayerScreenState *>();
     auto *surface = page->findChild<VideoSurface *>(QStringLiteral("videoSurface"));
@@ -292,31 +328,28 @@ void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer()
         return state->currentName() == name && state->engine() && surface->isFrameShown() &&
                !state->session()->isLoading() && state->engine()->isPlaying();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(playingName(QStringLiteral("Tavrin News")), kPlaybackTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(playingName(QStringLiteral("Multi Audio Channel")),
+                             kPlaybackTimeoutMs);
 
     struct Zap
     {
         Qt::Key key;
         QString name;
     };
-    const Zap zaps[] = {{Qt::Key_ChannelUp, QStringLiteral("World Report")},
-                        {Qt::Key_Up, QStringLiteral("Business Today")},
-                        {Qt::Key_Down, QStringLiteral("World Report")},
-                        {Qt::Key_ChannelUp, QStringLiteral("Business Today")}};
+    const Zap zaps[] = {{Qt::Key_ChannelUp, QStringLiteral("Pop Hits")},
+                        {Qt::Key_Up, QStringLiteral("Classic Rock")},
+                        {Qt::Key_Down, QStringLiteral("Pop Hits")},
+                        {Qt::Key_ChannelUp, QStringLiteral("Classic Rock")}};
     for (const Zap &zap : zaps) {
-        // QTest turns a key into text first and knows no channel keys: send them as they come.
-        QKeyEvent press(QEvent::KeyPress, zap.key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, zap.key, Qt::NoModifier);
-        QCoreApplication::sendEvent(window, &press);
-        QCoreApplication::sendEvent(window, &release);
+        pressKey(zap.key);
         QTRY_VERIFY2_WITH_TIMEOUT(playingName(zap.name), qPrintable(zap.name), kPlaybackTimeoutMs);
     }
-    QCOMPARE(state->currentIndex(), 2);
+    QCOMPARE(state->currentIndex(), 3);
 
     // The menu key opens the drawer on the playing channel.
     QTest::keyClick(window, Qt::Key_Menu);
     QVERIFY(state->drawer()->isOpen());
-    QCOMPARE(state->drawer()->selection(), 2);
+    QCOMPARE(state->drawer()->selection(), 3);
     auto *list = page->findChild<QQuickItem *>(QStringLiteral("drawerList"));
     QTRY_VERIFY(VisualTree::findNamed(list, QStringLiteral("drawerRow")));
     QTest::qWait(300);
@@ -329,22 +362,60 @@ void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer()
     QVERIFY(state->drawer()->isSearchActive());
     auto *field = page->findChild<QQuickItem *>(QStringLiteral("drawerSearchField"));
     QTRY_VERIFY(field->hasActiveFocus());
-    for (QChar letter : QStringLiteral("weather"))
+    for (QChar letter : QStringLiteral("multi"))
         QTest::keyClick(window, letter.toLatin1());
     QCOMPARE(state->drawer()->displayCount(), 1);
-    // Enter in the field only lets the keyboard go; the row is picked with a tap.
+    // Enter in the field only lets the keyboard go; the next Enter plays the highlighted match.
     QTest::keyClick(window, Qt::Key_Return);
     QVERIFY(!field->hasActiveFocus());
     QVERIFY(state->drawer()->isOpen());
     QTest::qWait(300);
     m_window->saveScreenshot(QStringLiteral("player_drawer_search_") + language);
-    QQuickItem *row = VisualTree::findNamed(list, QStringLiteral("drawerRow"));
-    QVERIFY(row);
-    QTest::mouseClick(window, Qt::LeftButton, {},
-                      row->mapToScene(row->boundingRect().center()).toPoint());
+    QTest::keyClick(window, Qt::Key_Return);
     QVERIFY(!state->drawer()->isOpen());
-    QTRY_VERIFY_WITH_TIMEOUT(playingName(QStringLiteral("Weather Now")), kPlaybackTimeoutMs);
-    QCOMPARE(state->currentIndex(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(playingName(QStringLiteral("Multi Audio Channel")),
+                             kPlaybackTimeoutMs);
+    QCOMPARE(state->currentIndex(), 1);
+    QTRY_VERIFY(state->tracks()->audioChoiceOffered());
+
+    // Right enters the top bar at the guide button; Enter opens the guide, which the service
+    // answers with its estimated schedule for this channel.
+    pressKey(Qt::Key_Right);
+    QCOMPARE(state->headerFocus()->focusedButtonValue(), int(HeaderFocus::Guide));
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(state->guide()->isOpen());
+    auto *guidePanel = page->findChild<QQuickItem *>(QStringLiteral("programmeGuidePanel"));
+    QVERIFY(guidePanel && guidePanel->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(VisualTree::findNamed(guidePanel, QStringLiteral("guideCard_1")),
+                             kPlaybackTimeoutMs);
+    QVERIFY(page->findChild<QQuickItem *>(QStringLiteral("estimateNote"))->isVisible());
+    QVERIFY(!state->guide()->nowPlayingTitle().isEmpty());
+    QTest::qWait(300);
+    m_window->saveScreenshot(QStringLiteral("player_guide_") + language);
+
+    // On past the channel list to the audio track button; Enter opens its sheet.
+    pressKey(Qt::Key_Right);
+    pressKey(Qt::Key_Right);
+    QCOMPARE(state->headerFocus()->focusedButtonValue(), int(HeaderFocus::AudioTrack));
+    QTest::keyClick(window, Qt::Key_Return);
+    QVERIFY(state->tracks()->isSheetOpen());
+    auto *rows = page->findChild<QQuickItem *>(QStringLiteral("trackRows"));
+    QVERIFY(rows);
+    QTRY_VERIFY(rows->hasActiveFocus());
+    QCOMPARE(state->tracks()->sheetRows().size(), 4);
+    QTest::qWait(400);
+    m_window->saveScreenshot(QStringLiteral("player_audio_sheet_") + language);
+
+    // Escape closes the sheet and gives the keys back to the page; the next closes the guide,
+    // the last leaves.
+    QTest::keyClick(window, Qt::Key_Escape);
+    QTRY_VERIFY(!state->tracks()->isSheetOpen());
+    QTRY_VERIFY(page->hasActiveFocus());
+    QCOMPARE(currentPage(), page);
+    QVERIFY(state->guide()->isOpen());
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(!state->guide()->isOpen());
+    QCOMPARE(currentPage(), page);
     QVERIFY2(g_polishLoops.isEmpty(), qPrintable(g_polishLoops.value(0)));
 
     const QPointer<MpvEngine> engine = state->engine();

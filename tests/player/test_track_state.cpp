@@ -348,6 +348,17 @@ void TestTrackState::picksTracksOnTheEngine()
     QTest::keyClick(&m_page.window().view(), Qt::Key_Return);
     QVERIFY(waitForSheet(false));
     QCOMPARE(state->tracks()->currentSubtitleTrack()->id, MediaTrack::automatic().id);
+
+    // Once a sheet closes, by a choice or by Escape, the page has the keys again: Space pauses
+    // and resumes.
+    QTest::keyClick(&m_page.window().view(), Qt::Key_Space);
+    QTRY_VERIFY(!state->engine()->isPlaying());
+    state->tracks()->showAudioPicker();
+    QVERIFY(waitForSheet(true));
+    QTest::keyClick(&m_page.window().view(), Qt::Key_Escape);
+    QVERIFY(waitForSheet(false));
+    QTest::keyClick(&m_page.window().view(), Qt::Key_Space);
+    QTRY_VERIFY(state->engine()->isPlaying());
 }
 
 int main(int argc, char **argv)
