@@ -77,6 +77,7 @@ private slots:
     void switchesToTheNextChannel();
     void drawerWalksTheListAndZaps();
     void drawerSearchWithoutMatch();
+    void errorCardLetsTheDrawerTakeClicks();
     void submittedSearchHandsTheKeysToTheList();
     void confirmKeysNeverReachAHiddenButton();
     void liveOverlayKeepsItsPlaces_data();
@@ -602,6 +603,42 @@ void TestPlayerScreen::drawerSearchWithoutMatch()
     QVERIFY(!m_state->isClosed());
     QCOMPARE(m_state->drawer()->searchText(), QString());
     QCOMPARE(m_state->drawer()->displayCount(), 5);
+}
+
+// A channel that fails for good while the drawer is open: the error card lies over the drawer,
+// yet a click on another row still plays that row.
+void TestPlayerScreen::errorCardLetsTheDrawerTakeClicks()
+{
+    const QVariantList channels = fiveLiveChannels();
+    QVERIFY(open(channels.at(0).toMap().value("url").toString(), QStringLiteral("live"), channels));
+    QVERIFY(waitUntilPlaying());
+    StreamServer::Faults missing;
+    missing.status = 404;
+    m_server->setFaults(missing);
+    QTest::keyClick(&m_window->view(), Qt::Key_Menu);
+    QTest::keyClick(&m_window->view(), Qt::Key_Down);
+    QTRY_COMPARE(m_state->currentIndex(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(m_state->session()->hasFailed(), kPlaybackTimeoutMs);
+    QVERIFY(m_state->drawer()->isOpen());
+    auto *card = m_window->find<QQuickItem>(QStringLiteral("errorCard"));
+    auto *drawer = m_window->find<QQuickItem>(QStringLiteral("channelDrawer"));
+    QVERIFY(card->isVisible() && drawer->isVisible());
+    const QList<QQuickItem *> layers = card->parentItem()->childItems();
+    QVERIFY(layers.indexOf(card) > layers.indexOf(drawer));
+    m_window->saveScreenshot(QStringLiteral("player_error_over_drawer"));
+
+    m_server->setFaults({});
+    const int generation = m_state->session()->playbackGeneration();
+    auto *list = m_window->find<QQuickItem>(QStringLiteral("drawerList"));
+    QQuickItem *row = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, row), Q_ARG(int, 3));
+    QVERIFY(row);
+    QTest::mouseClick(&m_window->view(), Qt::LeftButton, {}, row->mapToScene({60, 24}).toPoint());
+    QVERIFY(!m_state->drawer()->isOpen());
+    QCOMPARE(m_state->currentIndex(), 3);
+    QCOMPARE(m_state->session()->playbackGeneration(), generation + 1);
+    QVERIFY(waitUntilPlaying());
+    QVERIFY(!card->isVisible());
 }
 
 // Return in the search field lets the field go; from then on a remote's arrows and Enter walk

@@ -2,7 +2,9 @@ import QtQuick
 import QtQuick.Controls
 import Tavrin
 
-// What the page shows once recovery gave up: the kind of failure and a Retry button.
+// What the page shows once recovery gave up: the kind of failure and a Retry button. It takes
+// the pointer, except over an open channel drawer, which keeps it (as it keeps the keys), so
+// another channel can still be picked from the drawer after this one failed.
 Rectangle {
     id: card
 
@@ -16,6 +18,7 @@ Rectangle {
 
     MouseArea {
         anchors.fill: parent
+        enabled: !card.player.drawer.open
         onPressed: card.player.handleUserActivity()
     }
 
