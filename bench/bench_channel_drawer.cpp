@@ -16,7 +16,8 @@
 
 // The player's channel drawer over the live channels of a generated 200 000-entry catalogue,
 // shown in a real Qt Quick view: opening it on a playing channel far down the list (the jump
-// to its row included), one search keystroke (1 to 4 characters, and clearing the text), and
+// to its row included), one search keystroke (1 to 4 characters, the first letter typed while
+// the list stands on the playing row, and clearing the text), and
 // a scroll from the top to the playing row. Each figure covers the state change and the
 // list's layout of the rows then in view, as the next frame shows them. Also the time the
 // index takes on its worker and the longest the event loop stalled meanwhile. Prints one
@@ -70,11 +71,14 @@ ChannelSelection liveChannels()
     return {*catalog, live};
 }
 
-// Lets the view run what the change queued (the jump after opening) and lay out its rows.
+// Lets the view run what the change queued (the jump after opening) and lay out its rows, and
+// deletes the rows it dropped, as the event loop does between frames: without a running loop
+// they would pile up and slow every later step.
 void settle(QQuickItem *list)
 {
     QCoreApplication::processEvents();
     QMetaObject::invokeMethod(list, "forceLayout");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 } // namespace
@@ -131,6 +135,25 @@ int main(int argc, char *argv[])
                       json("open_state", openState), json("open", open)};
 
     const QString query = QStringLiteral("news");
+    // The first letter typed into a drawer that opened far down on the playing row.
+    const Figures firstLetter = measure(
+        kRounds,
+        [&] {
+            drawer.setSearchText({});
+            drawer.openAt(playingUrl);
+            settle(list);
+        },
+        [&] {
+            drawer.setSearchText(query.left(1));
+            settle(list);
+        });
+    parts << json("search_from_playing_row", firstLetter);
+    QQuickItem *firstMatch = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, firstMatch),
+                              Q_ARG(int, 0));
+    if (!firstMatch ||
+        list->property("contentY").toDouble() != list->property("originY").toDouble())
+        qFatal("a search did not show its first match at the top");
     for (int length = 1; length <= query.size(); ++length) {
         const Figures stateOnly = measure(
             kRounds, [&] { drawer.setSearchText(query.left(length - 1)); },

@@ -3,6 +3,7 @@
 #include "screens/entry_text.h"
 #include "screens/series_grouping.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -89,6 +90,31 @@ void EntryListModel::replace(SharedCatalog source, QList<qsizetype> rows, QStrin
 void EntryListModel::show(SharedCatalog source, QList<qsizetype> rows)
 {
     replace(std::move(source), std::move(rows), {}, {}, {});
+}
+
+void EntryListModel::showInPlace(SharedCatalog source, QList<qsizetype> rows)
+{
+    if (isGroup() || !m_progress.isEmpty()) {
+        show(std::move(source), std::move(rows));
+        return;
+    }
+    const int before = count();
+    const int after = int(rows.size());
+    if (after < before) {
+        beginRemoveRows({}, after, before - 1);
+        m_rows.resize(after);
+        endRemoveRows();
+    }
+    if (after > before)
+        beginInsertRows({}, before, after - 1);
+    m_source = std::move(source);
+    m_rows = std::move(rows);
+    if (after > before)
+        endInsertRows();
+    if (const int kept = std::min(before, after); kept > 0)
+        emit dataChanged(index(0), index(kept - 1));
+    if (after != before)
+        emit countChanged();
 }
 
 void EntryListModel::showAll(const ChannelList &entries)

@@ -41,6 +41,10 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void show(SharedCatalog source, QList<qsizetype> rows);
+    // The same as show(), but the rows a view already holds take their new entries instead of
+    // being dropped and made again as after a reset; rows beyond the new count go, new ones
+    // come at the end. For a list refiltered at every keystroke.
+    void showInPlace(SharedCatalog source, QList<qsizetype> rows);
     void showAll(const ChannelList &entries);
     void showGroups(SharedCatalog source, QList<qsizetype> firstEpisodes, QStringList names,
                     QList<int> counts);

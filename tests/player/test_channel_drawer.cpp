@@ -3,6 +3,7 @@
 #include "services/favorites_service.h"
 #include "support/test_profile.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonObject>
 #include <QSignalSpy>
 #include <QtTest>
@@ -134,6 +135,10 @@ void TestChannelDrawer::filtersByName()
 {
     QFETCH(QString, text);
     makeDrawer();
+    // The rows change in place as the text changes: every step must tell a view exactly which
+    // rows went, came or changed.
+    QAbstractItemModelTester tester(m_drawer->model(),
+                                    QAbstractItemModelTester::FailureReportingMode::QtTest);
     m_drawer->openAt(QStringLiteral("http://tv/2"));
     m_drawer->setSearchText(QStringLiteral("channel"));
     m_drawer->moveSelection(+3);

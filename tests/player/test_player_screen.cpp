@@ -588,6 +588,15 @@ void TestPlayerScreen::drawerSearchWithoutMatch()
         QTest::keyClick(&m_window->view(), letter.toLatin1());
     QCOMPARE(m_state->drawer()->searchText(), QStringLiteral("char"));
     QCOMPARE(m_state->drawer()->displayCount(), 1);
+    // The list's rows take the matches in place: the one row left shows the match.
+    auto *list = m_window->find<QQuickItem>(QStringLiteral("drawerList"));
+    QQuickItem *match = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, match),
+                              Q_ARG(int, 0));
+    QVERIFY(match);
+    QCOMPARE(
+        VisualTree::findNamed(match, QStringLiteral("drawerRowName"))->property("text").toString(),
+        QStringLiteral("Charlie"));
     // Arrows go to the field, not to the list.
     QTest::keyClick(&m_window->view(), Qt::Key_Down);
     QVERIFY(!m_state->drawer()->isAutoSwitchArmed());

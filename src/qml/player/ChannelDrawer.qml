@@ -52,6 +52,13 @@ Item {
                 root.scrollToSelection(false)
         }
 
+        // The rows are refiltered in place, so the list keeps its place unless told: a new
+        // search shows its first match at the top. Before the rows change: rows removed under
+        // a list that stands far below them would make it lay out rows all the way up.
+        function onSearchTextChanged() {
+            list.positionViewAtBeginning()
+        }
+
         function onSearchFocusRequested() {
             Qt.callLater(searchField.forceActiveFocus) // qmllint disable type
         }
@@ -205,7 +212,8 @@ Item {
                 Label {
                     objectName: "drawerEmpty"
                     anchors.centerIn: parent
-                    visible: list.count === 0
+                    // The model's count: the list's own follows a change only at its next layout.
+                    visible: root.drawer.model.count === 0
                     text: qsTr("No channels found")
                     color: Theme.dimmedText
                     font.pixelSize: 14

@@ -57,15 +57,21 @@ QCoro::Task<void> ChannelDrawerState::indexOnWorker(ChannelSelection channels)
 void ChannelDrawerState::adoptIndex(std::shared_ptr<ChannelDrawerIndex> index)
 {
     m_index = std::move(index);
-    refilter();
+    refilter(Rows::rebuild);
     updatePlayingUrl();
 }
 
-void ChannelDrawerState::refilter()
+// A new search changes the rows in place, after the view went to the top; a new list rebuilds
+// them, wherever the view stands.
+void ChannelDrawerState::refilter(Rows rows)
 {
     if (!m_index)
         return;
-    m_model->show(m_index->catalog(), m_index->matching(m_searchText));
+    QList<qsizetype> matches = m_index->matching(m_searchText);
+    if (rows == Rows::inPlace)
+        m_model->showInPlace(m_index->catalog(), std::move(matches));
+    else
+        m_model->show(m_index->catalog(), std::move(matches));
     setSelection(std::clamp(m_selection, 0, std::max(displayCount() - 1, 0)));
 }
 
@@ -155,7 +161,7 @@ void ChannelDrawerState::setSearchText(const QString &text)
     m_searchText = text;
     emit searchTextChanged();
     setSelection(0);
-    refilter();
+    refilter(Rows::inPlace);
 }
 
 void ChannelDrawerState::showSearch()

@@ -90,6 +90,7 @@ signals:
     void openChanged();
     void searchActiveChanged();
     void searchFocusedChanged();
+    // Sent before the rows change, so that a view can go to the top first.
     void searchTextChanged();
     void selectionChanged();
     void playingUrlChanged();
@@ -104,7 +105,12 @@ signals:
 private:
     QCoro::Task<void> indexOnWorker(ChannelSelection channels);
     void adoptIndex(std::shared_ptr<ChannelDrawerIndex> index);
-    void refilter();
+    enum class Rows
+    {
+        inPlace,
+        rebuild
+    };
+    void refilter(Rows rows);
     void setSelection(int row);
     void updatePlayingUrl();
     int indexOfUrl(const QString &url) const;
