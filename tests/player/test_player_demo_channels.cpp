@@ -386,8 +386,14 @@ void TestPlayerDemoChannels::zapsAndPicksFromTheDrawer()
     QVERIFY(state->guide()->isOpen());
     auto *guidePanel = page->findChild<QQuickItem *>(QStringLiteral("programmeGuidePanel"));
     QVERIFY(guidePanel && guidePanel->isVisible());
-    QTRY_VERIFY_WITH_TIMEOUT(VisualTree::findNamed(guidePanel, QStringLiteral("guideCard_1")),
-                             kPlaybackTimeoutMs);
+    const auto guideState = [&] {
+        return QStringLiteral("loading %1, %2 cards, playing %3\n%4")
+            .arg(state->guide()->isLoading())
+            .arg(state->guide()->cards().size())
+            .arg(state->currentName(), m_service.output().right(2000));
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(VisualTree::findNamed(guidePanel, QStringLiteral("guideCard_1")),
+                              qPrintable(guideState()), kPlaybackTimeoutMs);
     QVERIFY(page->findChild<QQuickItem *>(QStringLiteral("estimateNote"))->isVisible());
     QVERIFY(!state->guide()->nowPlayingTitle().isEmpty());
     QTest::qWait(300);
