@@ -34,10 +34,6 @@ int main(int argc, char *argv[])
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
-    engine.load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrin/qml/Main.qml")));
-    if (engine.rootObjects().isEmpty())
-        return 1;
-
     QCoro::connect(Startup::run(&engine), &application, [](int exitCode) {
         if (exitCode != 0)
             QCoreApplication::exit(exitCode);

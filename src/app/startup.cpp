@@ -8,7 +8,18 @@
 #include "services/background_notification_service.h"
 
 #include <QCoreApplication>
-#include <QQmlEngine>
+#include <QCoroSignal>
+#include <QQmlApplicationEngine>
+#include <QQmlComponent>
+
+namespace {
+
+QUrl mainWindowUrl()
+{
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavrin/qml/Main.qml"));
+}
+
+} // namespace
 
 QCoro::Task<TavrinApp::EntryScreen> Startup::resolveEntryScreen()
 {
@@ -44,15 +55,27 @@ bool Startup::initialiseMediaEngine()
     return libraryProblem.isEmpty();
 }
 
-QCoro::Task<int> Startup::run(QQmlEngine *engine)
+QCoro::Task<int> Startup::run(QQmlApplicationEngine *engine)
 {
     if (!initialiseMediaEngine())
         co_return 1;
-    QPointer<QQmlEngine> guard(engine);
+    QPointer<QQmlApplicationEngine> guard(engine);
+    // The window's types (its imports, the style, the singletons) load on the engine's loader
+    // thread while the credential store is asked; the engine keeps them for the window below.
+    QPointer<QQmlComponent> types =
+        new QQmlComponent(engine, mainWindowUrl(), QQmlComponent::Asynchronous, engine);
     const TavrinApp::EntryScreen entry = co_await resolveEntryScreen();
+    if (guard && types && types->isLoading())
+        co_await qCoro(types.get(), &QQmlComponent::statusChanged);
     if (!guard)
         co_return 0;
     setUpLocale(engine);
+    engine->load(mainWindowUrl());
+    delete types;
+    if (engine->rootObjects().isEmpty())
+        co_return 1;
+    // Only once the window exists: a screen created inside the window's creation is laid out
+    // against a parent that has no size yet.
     TavrinApp::instance()->setEntryScreen(entry);
     // Only once the first screen is on its way, and not awaited: its D-Bus calls and the
     // systemctl run would otherwise compete with the credential store's answer and the screen.

@@ -4,6 +4,7 @@
 
 #include <QCoroTask>
 
+class QQmlApplicationEngine;
 class QQmlEngine;
 
 // The start-up sequence after the toolkit and the platform adapters are ready.
@@ -14,8 +15,9 @@ public:
     // The program calls it before it creates any window.
     static bool initialiseMediaEngine();
 
-    // Returns the process exit code to use when start-up cannot go on, 0 otherwise.
-    static QCoro::Task<int> run(QQmlEngine *engine);
+    // Opens the main window with its first screen. Returns the process exit code to use when
+    // start-up cannot go on, 0 otherwise.
+    static QCoro::Task<int> run(QQmlApplicationEngine *engine);
 
     // The dashboard when a token is stored; otherwise the result of a device sign-in.
     static QCoro::Task<TavrinApp::EntryScreen> resolveEntryScreen();

@@ -75,9 +75,6 @@ QQuickWindow *TestStartup::start()
 {
     m_engine = std::make_unique<QQmlApplicationEngine>();
     m_engine->addImportPath(QStringLiteral("qrc:/qt/qml"));
-    m_engine->load(QUrl(QStringLiteral("qrc:/qt/qml/Tavrin/qml/Main.qml")));
-    if (m_engine->rootObjects().isEmpty())
-        return nullptr;
     if (QCoro::waitFor(Startup::run(m_engine.get())) != 0)
         return nullptr;
     return qobject_cast<QQuickWindow *>(m_engine->rootObjects().first());
