@@ -4,16 +4,26 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusInterface>
+#include <memory>
 #include <qt6keychain/keychain.h>
 
 namespace {
 
-// Jobs delete themselves after `finished`; their results are read before control returns
-// to the event loop.
-template<typename Job> Job *startJob(const QString &service, const QString &key)
+struct DeleteLater
 {
-    auto *job = new Job(service);
-    job->setAutoDelete(true);
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+template<typename Job> using JobHandle = std::unique_ptr<Job, DeleteLater>;
+
+// The call owns its job. A job left to delete itself marks itself for deletion as it
+// announces its end, while the awaiting call resumes through an event posted to that job; an
+// event loop that delivers deletions first (QTest::qWait does) would drop the resumption and
+// leave the call waiting for ever.
+template<typename Job> JobHandle<Job> startJob(const QString &service, const QString &key)
+{
+    JobHandle<Job> job(new Job(service));
+    job->setAutoDelete(false);
     job->setInsecureFallback(false);
     job->setKey(key);
     return job;
@@ -42,9 +52,9 @@ CredentialStore::CredentialStore(QString serviceName) : m_serviceName(std::move(
 
 QCoro::Task<CredentialRead> CredentialStore::read(const QString &key) const
 {
-    auto *job = startJob<QKeychain::ReadPasswordJob>(m_serviceName, key);
+    const auto job = startJob<QKeychain::ReadPasswordJob>(m_serviceName, key);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
     if (job->error() == QKeychain::NoError)
         co_return CredentialRead{true, job->textData(), {}};
     if (job->error() == QKeychain::EntryNotFound && defaultCollectionLocked())
@@ -59,10 +69,10 @@ QCoro::Task<CredentialRead> CredentialStore::read(const QString &key) const
 
 QCoro::Task<CredentialWrite> CredentialStore::write(const QString &key, const QString &value) const
 {
-    auto *job = startJob<QKeychain::WritePasswordJob>(m_serviceName, key);
+    const auto job = startJob<QKeychain::WritePasswordJob>(m_serviceName, key);
     job->setTextData(value);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
     if (job->error() == QKeychain::NoError)
         co_return CredentialWrite{true, {}};
     co_return CredentialWrite{false, job->errorString()};
@@ -70,9 +80,9 @@ QCoro::Task<CredentialWrite> CredentialStore::write(const QString &key, const QS
 
 QCoro::Task<CredentialWrite> CredentialStore::remove(const QString &key) const
 {
-    auto *job = startJob<QKeychain::DeletePasswordJob>(m_serviceName, key);
+    const auto job = startJob<QKeychain::DeletePasswordJob>(m_serviceName, key);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
     if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
         co_return CredentialWrite{true, {}};
     co_return CredentialWrite{false, job->errorString()};

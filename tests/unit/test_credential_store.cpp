@@ -11,13 +11,30 @@ class TestCredentialStore : public QObject
 
 private slots:
     void writeReadRemove();
+    void answersWhenDeletionsAreSentFirst();
 
 private:
     template<typename T> static T wait(QCoro::Task<T> &&task)
     {
         return QCoro::waitFor(std::move(task));
     }
+    template<typename T> static std::optional<T> waitDeletingEarly(QCoro::Task<T> &&task);
 };
+
+// Runs the event loop one pass at a time and, after each pass, deletes whatever was marked
+// for deletion before the events posted in that pass are delivered, as QTest::qWait does.
+template<typename T> std::optional<T> TestCredentialStore::waitDeletingEarly(QCoro::Task<T> &&task)
+{
+    QDeadlineTimer deadline(10000);
+    while (!task.isReady() && !deadline.hasExpired()) {
+        QCoreApplication::eventDispatcher()->processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    }
+    if (!task.isReady())
+        return std::nullopt;
+    return QCoro::waitFor(std::move(task));
+}
 
 void TestCredentialStore::writeReadRemove()
 {
@@ -37,6 +54,24 @@ void TestCredentialStore::writeReadRemove()
 
     QVERIFY(wait(store.remove(key)).ok);
     QVERIFY(!wait(store.read(key)).value.has_value());
+}
+
+// A call must end however the event loop is driven meanwhile: a call that never returns would
+// leave start-up waiting for ever.
+void TestCredentialStore::answersWhenDeletionsAreSentFirst()
+{
+    const CredentialStore store(TestProfile::credentialServiceName());
+    const QString key = QStringLiteral("kestro_jwt_token");
+
+    const auto written = waitDeletingEarly(store.write(key, QStringLiteral("early")));
+    QVERIFY(written.has_value());
+    QVERIFY(written->ok);
+    const auto read = waitDeletingEarly(store.read(key));
+    QVERIFY(read.has_value());
+    QCOMPARE(read->value, std::optional<QString>(QStringLiteral("early")));
+    const auto removed = waitDeletingEarly(store.remove(key));
+    QVERIFY(removed.has_value());
+    QVERIFY(removed->ok);
 }
 
 QTEST_GUILESS_MAIN(TestCredentialStore)
