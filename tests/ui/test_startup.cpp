@@ -59,6 +59,9 @@ void TestStartup::init()
     m_service = std::make_unique<FakeService>();
     m_profile->pointAt(m_service->baseUrl());
     QCoro::waitFor(PlatformRegistry::instance().credentials()->remove(ApiService::kTokenKey));
+    // A first screen built while the window is still being created lays its dialogs out
+    // against a parent without a size, and their heights loop.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Binding loop detected")));
 }
 
 void TestStartup::cleanup()
