@@ -64,8 +64,8 @@ QCoro::Task<int> Startup::run(QQmlApplicationEngine *engine)
     // thread while the credential store is asked; the engine keeps them for the window below.
     QPointer<QQmlComponent> types =
         new QQmlComponent(engine, mainWindowUrl(), QQmlComponent::Asynchronous, engine);
-    const TavrinApp::EntryScreen entry = co_await resolveEntryScreen();
-    if (guard && types && types->isLoading())
+    QCoro::Task<TavrinApp::EntryScreen> entry = resolveEntryScreen();
+    if (types->isLoading())
         co_await qCoro(types.get(), &QQmlComponent::statusChanged);
     if (!guard)
         co_return 0;
@@ -74,9 +74,12 @@ QCoro::Task<int> Startup::run(QQmlApplicationEngine *engine)
     delete types;
     if (engine->rootObjects().isEmpty())
         co_return 1;
+    const TavrinApp::EntryScreen firstScreen = co_await std::move(entry);
+    if (!guard)
+        co_return 0;
     // Only once the window exists: a screen created inside the window's creation is laid out
     // against a parent that has no size yet.
-    TavrinApp::instance()->setEntryScreen(entry);
+    TavrinApp::instance()->setEntryScreen(firstScreen);
     // Only once the first screen is on its way, and not awaited: its D-Bus calls and the
     // systemctl run would otherwise compete with the credential store's answer and the screen.
     QCoro::connect(setUpBackgroundNotifications(), QCoreApplication::instance(), [] {});
