@@ -8,6 +8,14 @@
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
 #include <mpv/render_gl.h>
+#include <utility>
+
+namespace {
+// How long a frame may wait for a closing instance before leaving the rest to later frames:
+// about what an unload takes once its frames are taken, so a switch rarely draws one frame
+// late, and never the 200 ms the video output would wait for a frame nobody takes.
+constexpr std::chrono::milliseconds kCloseWait{40};
+} // namespace
 
 GlVideoRenderer::GlVideoRenderer(GlVideoItem *item) : m_item(item) {}
 
@@ -41,7 +49,10 @@ void GlVideoRenderer::render()
         createContext();
     QOpenGLFramebufferObject *target = framebufferObject();
     m_window->beginExternalCommands();
-    m_retired.sweep();
+    if (std::exchange(m_contextRetired, false))
+        m_retired.settle(kCloseWait);
+    else
+        m_retired.sweep();
     if (!m_context) {
         QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
         target->bind();
@@ -90,6 +101,7 @@ void GlVideoRenderer::createContext()
 void GlVideoRenderer::retireContext()
 {
     if (m_context) {
+        m_contextRetired = true;
         m_retired.retire(m_context, std::move(m_core), [item = m_item] {
             QMetaObject::invokeMethod(
                 qApp,

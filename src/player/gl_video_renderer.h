@@ -38,4 +38,6 @@ private:
     mpv_render_context *m_context = nullptr;
     RetiredRenderContexts m_retired;
     bool m_frameReported = false;
+    // A context was let go at the last synchronisation: its instance is closing now.
+    bool m_contextRetired = false;
 };

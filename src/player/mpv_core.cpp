@@ -6,6 +6,7 @@
 #include <mutex>
 #include <semaphore>
 #include <thread>
+#include <utility>
 
 namespace {
 const char *kVideoOutput = "libmpv";
@@ -17,6 +18,7 @@ constexpr double kUnloadLimitSeconds = 10;
 struct MpvCore::Shared
 {
     std::mutex mutex;
+    QByteArray heldOpen;
     mpv_handle *watcher = nullptr;
     bool watcherStarted = false;
     std::function<void()> wake;
@@ -49,6 +51,27 @@ void MpvCore::attachVideoOutput()
     // Asynchronous: the caller may be the render thread, which the core may be waiting for.
     mpv_set_property_async(m_handle, kNoReply, "vo", MPV_FORMAT_STRING, &kVideoOutput);
     mpv_set_property_async(m_handle, kNoReply, "vid", MPV_FORMAT_STRING, &kVideoTrack);
+    sendHeldOpen();
+}
+
+void MpvCore::holdOpen(const QByteArray &url)
+{
+    const std::lock_guard lock(m_shared->mutex);
+    m_shared->heldOpen = url;
+}
+
+void MpvCore::sendHeldOpen()
+{
+    QByteArray url;
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        url = std::exchange(m_shared->heldOpen, QByteArray());
+    }
+    if (url.isEmpty())
+        return;
+    constexpr uint64_t kNoReply = 0;
+    const char *command[] = {"loadfile", url.constData(), "replace", nullptr};
+    mpv_command_async(m_handle, kNoReply, command);
 }
 
 void MpvCore::beginUnload()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFuture>
 #include <functional>
 #include <memory>
@@ -20,8 +21,13 @@ public:
 
     mpv_handle *handle() const { return m_handle; }
     // Called from any thread once a render context exists: until then the instance decodes no
-    // video, so no frame is lost before a surface can show it.
+    // video, so no frame is lost before a surface can show it. An open held for it goes out
+    // at once, from the same thread, without a detour through the engine's thread.
     void attachVideoOutput();
+    // An open waiting for the video output (empty to drop it). Sent exactly once: by
+    // attachVideoOutput() or by sendHeldOpen(), whichever comes first.
+    void holdOpen(const QByteArray &url);
+    void sendHeldOpen();
 
     // Called by the engine once it has stopped the instance for good. Unloading a stream takes
     // libmpv 100 ms and more, and freeing a render context before it has finished blocks the

@@ -229,7 +229,7 @@ void MpvEngine::open(const QString &url, const HttpHeaders &headers)
     }
     setHeaderFields(headers);
     if (m_videoOutputWait.isActive())
-        m_heldOpenUrl = url.toUtf8();
+        m_core->holdOpen(url.toUtf8());
     else
         command({"loadfile", url.toUtf8(), "replace"});
     m_playRequested = true;
@@ -244,7 +244,7 @@ void MpvEngine::stop()
 {
     if (!m_core)
         return;
-    m_heldOpenUrl.clear();
+    m_core->holdOpen({});
     command({"stop"});
     m_playRequested = false;
     m_fileEnded = true;
@@ -269,10 +269,8 @@ void MpvEngine::holdOpenUntilVideoOutput()
 void MpvEngine::videoOutputSettled()
 {
     m_videoOutputWait.stop();
-    if (m_heldOpenUrl.isEmpty())
-        return;
-    command({"loadfile", m_heldOpenUrl, "replace"});
-    m_heldOpenUrl.clear();
+    if (m_core)
+        m_core->sendHeldOpen();
 }
 
 void MpvEngine::setHeaderFields(const HttpHeaders &headers)
@@ -432,7 +430,7 @@ QFuture<void> MpvEngine::release()
     if (!m_core)
         return QtFuture::makeReadyFuture();
     m_videoOutputWait.stop();
-    m_heldOpenUrl.clear();
+    m_core->holdOpen({});
     mpv_handle *handle = m_core->handle();
     // After this returns libmpv calls us no more; queued drains find no core and do nothing.
     mpv_set_wakeup_callback(handle, nullptr, nullptr);

@@ -163,7 +163,6 @@ private:
     MpvCorePtr m_core;
     QString m_creationError;
     QTimer m_videoOutputWait;
-    QByteArray m_heldOpenUrl;
     std::atomic_bool m_drainQueued = false;
     bool m_playRequested = false;
     bool m_fileEnded = false;

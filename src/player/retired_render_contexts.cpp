@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <mpv/render.h>
+#include <thread>
 
 RetiredRenderContexts::~RetiredRenderContexts()
 {
@@ -31,6 +32,21 @@ void RetiredRenderContexts::sweep()
         free(retired);
         return true;
     });
+}
+
+bool RetiredRenderContexts::settle(std::chrono::milliseconds limit)
+{
+    // Short enough to take a frame well before the video output's 200 ms wait for it ends.
+    constexpr std::chrono::milliseconds kServeInterval{1};
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        sweep();
+        if (m_retired.empty())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::this_thread::sleep_for(kServeInterval);
+    }
 }
 
 void RetiredRenderContexts::freeAll()

@@ -2,6 +2,8 @@
 
 #include "player/mpv_core.h"
 
+#include <chrono>
+#include <functional>
 #include <vector>
 
 struct mpv_render_context;
@@ -27,6 +29,11 @@ public:
     // Frees the contexts whose instance has unloaded and serves the others: their decoders may
     // still hand work to the render thread, and their video outputs wait for a last frame.
     void sweep();
+    // Sweeps until every context is freed or `limit` has passed; true when none is left. An
+    // instance unloads within a few milliseconds once its frames are taken, and freeing its
+    // context then lets its destruction (and with it the next instance) start at once instead
+    // of a scene-graph frame later.
+    bool settle(std::chrono::milliseconds limit);
     // Frees every context, waiting for unloads that have not finished.
     void freeAll();
 

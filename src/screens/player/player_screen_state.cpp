@@ -361,18 +361,21 @@ void PlayerScreenState::switchTo(int index, bool keepDrawerOpen)
     m_currentName = fieldText(entry, QLatin1String("name"));
     m_currentUrl = url;
     m_currentLogo = optionalText(entry, QLatin1String("logo"));
+    // Before the engine: a new engine asks for the guide of the channel set here.
+    if (isLive())
+        m_guide->startChannel(url, m_playlistId.toLongLong());
+    // The old stream starts closing before the rest: what the page updates meanwhile overlaps
+    // with it.
+    m_session->setEntry(entry);
+    m_session->switchTo(url);
     m_tracks->clear();
     m_drawer->cancelAutoSwitch();
     if (!keepDrawerOpen)
         m_drawer->close();
     m_drawer->setCurrentIndex(index);
     emit currentEntryChanged();
-    if (isLive()) {
+    if (isLive())
         recordLiveView();
-        m_guide->startChannel(url, m_playlistId.toLongLong());
-    }
-    m_session->setEntry(entry);
-    m_session->switchTo(url);
 }
 
 // Progress
