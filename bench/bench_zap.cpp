@@ -274,6 +274,8 @@ public:
         const QByteArray address = url.toUtf8();
         const char *command[] = {"loadfile", address.constData(), nullptr};
         mpv_command(m_handle, command);
+        if (m_options == Options::AsThePage)
+            play();
         if (!runUntil([&] { return renderIfNewFrame(); }))
             return std::nullopt;
         trace.firstFrameMs = elapsedMs(clock);
@@ -369,6 +371,14 @@ private:
             return nullptr;
         }
         return handle;
+    }
+
+    // The page's instances are created paused and told to play with the open: a paused
+    // baseline would only show a still first picture, without starting playback.
+    void play() const
+    {
+        int paused = 0;
+        mpv_set_property_async(m_handle, 0, "pause", MPV_FORMAT_FLAG, &paused);
     }
 
     // The page's headers for an entry with none of its own: the browser User-Agent.
