@@ -1,33 +1,10 @@
 #include "screens/player/player_screen_state.h"
 
 #include "platform/application_exit_requests.h"
-#include "screens/entry_text.h"
 #include "screens/player/overlay_values.h"
 #include "services/player_settings_service.h"
 
 #include <QCoroFuture>
-
-namespace {
-
-std::optional<QString> optionalText(const QJsonObject &entry, QLatin1String key)
-{
-    if (!entry.contains(key))
-        return std::nullopt;
-    return fieldText(entry, key);
-}
-
-// The browser hands over positions in its catalogue; a page opened from script may give a list.
-ChannelSelection channelSelectionFrom(const QVariant &value)
-{
-    if (value.metaType() == QMetaType::fromType<ChannelSelection>())
-        return value.value<ChannelSelection>();
-    ChannelList list;
-    for (const QVariant &item : value.toList())
-        list << QJsonObject::fromVariantMap(item.toMap());
-    return ChannelSelection::fromEntries(list);
-}
-
-} // namespace
 
 PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent), m_session(new PlaybackSession({}, this)),
@@ -58,7 +35,7 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
         m_diagnostics->setLastError(m_session->lastErrorText(), m_session->lastErrorCode());
     });
     connect(this, &PlayerScreenState::currentEntryChanged, this,
-            [this] { m_diagnostics->setCurrentUrl(m_currentUrl); });
+            [this] { m_diagnostics->setCurrentUrl(currentUrl()); });
     connect(m_progress, &ProgressKeeper::saveDue, this, &PlayerScreenState::saveProgressNow);
     connect(m_progress, &ProgressKeeper::resumeRequested, this,
             [this](std::chrono::seconds position, const QString &message) {
@@ -117,14 +94,14 @@ void PlayerScreenState::setContentType(const QString &type)
 
 void PlayerScreenState::setChannels(const QVariant &channels)
 {
-    m_channels = channelSelectionFrom(channels);
-    m_drawer->setChannels(m_channels);
+    m_entries.setChannels(channels);
+    m_drawer->setChannels(m_entries.channels());
     emit inputsChanged();
 }
 
 void PlayerScreenState::setInitialIndex(int index)
 {
-    m_initialIndex = std::max(index, 0);
+    m_entries.setInitialIndex(index);
     emit inputsChanged();
 }
 
@@ -165,11 +142,8 @@ void PlayerScreenState::start()
     m_started = true;
     m_exitRegistration =
         ApplicationExitRequests::instance().add([this] { return prepareForExit(); });
-    m_currentIndex = m_initialIndex;
-    m_currentName = m_name;
-    m_currentUrl = m_url;
-    m_currentLogo = m_logo;
-    m_drawer->setCurrentIndex(m_currentIndex);
+    m_entries.start(m_name, m_url, m_logo);
+    m_drawer->setCurrentIndex(currentIndex());
     m_drawer->loadFavorites();
     emit currentEntryChanged();
     m_progress->setEntryKind(m_contentType, m_playlistId.toLongLong());
@@ -178,7 +152,7 @@ void PlayerScreenState::start()
     m_controls->setLive(isLive());
     if (isLive()) {
         recordLiveView();
-        m_guide->startChannel(m_currentUrl, m_playlistId.toLongLong());
+        m_guide->startChannel(currentUrl(), m_playlistId.toLongLong());
     }
     if (const std::optional<SubtitleSettings> settings = PlayerSettingsService::loadAll())
         m_tracks->setSubtitleSettings(*settings);
@@ -195,8 +169,8 @@ void PlayerScreenState::start()
 void PlayerScreenState::openFirstEntry()
 {
     if (!m_existingPlayer || !m_existingController) {
-        m_session->setEntry(entryWithUrl(m_currentUrl));
-        m_session->open(m_currentUrl);
+        m_session->setEntry(m_entries.entryWithUrl(currentUrl()));
+        m_session->open(currentUrl());
         return;
     }
     // One engine feeds one render context: the preview's surface lets go for the page's own.
@@ -204,20 +178,6 @@ void PlayerScreenState::openFirstEntry()
     m_session->adopt(m_existingPlayer);
     if (!m_tracks->subtitlesEnabled())
         engine()->selectSubtitleTrack(MediaTrack::none());
-}
-
-ChannelEntry PlayerScreenState::entryWithUrl(const QString &url) const
-{
-    const auto urlAt = [this](int index) {
-        return m_channels.textAt(index, ChannelCatalog::Field::Url);
-    };
-    if (m_initialIndex >= 0 && m_initialIndex < m_channels.count() && urlAt(m_initialIndex) == url)
-        return m_channels.entryAt(m_initialIndex);
-    for (int index = 0; index < m_channels.count(); ++index) {
-        if (urlAt(index) == url)
-            return m_channels.entryAt(index);
-    }
-    return {};
 }
 
 void PlayerScreenState::close()
@@ -324,7 +284,7 @@ void PlayerScreenState::onStreamOpened()
     current->setVolume(m_controls->volume());
     if (!m_tracks->subtitlesEnabled())
         current->selectSubtitleTrack(MediaTrack::none());
-    m_progress->expectResume(m_currentUrl);
+    m_progress->expectResume(currentUrl());
     m_progress->durationKnown(current->duration());
     m_guide->engineCreated();
 }
@@ -350,24 +310,18 @@ void PlayerScreenState::retry()
 
 void PlayerScreenState::switchTo(int index, bool keepDrawerOpen)
 {
-    if (m_closed || index < 0 || index >= m_channels.count())
-        return;
-    const ChannelEntry entry = m_channels.entryAt(index);
-    const QString url = fieldText(entry, QLatin1String("url"));
-    if (url.isEmpty())
+    const std::optional<ChannelEntry> entry = m_entries.playableAt(index);
+    if (m_closed || !entry)
         return;
     saveProgressNow();
-    m_currentIndex = index;
-    m_currentName = fieldText(entry, QLatin1String("name"));
-    m_currentUrl = url;
-    m_currentLogo = optionalText(entry, QLatin1String("logo"));
+    m_entries.moveTo(index, *entry);
     // Before the engine: a new engine asks for the guide of the channel set here.
     if (isLive())
-        m_guide->startChannel(url, m_playlistId.toLongLong());
+        m_guide->startChannel(currentUrl(), m_playlistId.toLongLong());
     // The old stream starts closing before the rest: what the page updates meanwhile overlaps
     // with it.
-    m_session->setEntry(entry);
-    m_session->switchTo(url);
+    m_session->setEntry(*entry);
+    m_session->switchTo(currentUrl());
     m_tracks->clear();
     m_drawer->cancelAutoSwitch();
     if (!keepDrawerOpen)
@@ -383,16 +337,14 @@ void PlayerScreenState::switchTo(int index, bool keepDrawerOpen)
 void PlayerScreenState::saveProgressNow()
 {
     if (MpvEngine *current = engine())
-        m_progress->saver().saveProgress(m_currentUrl, current->position(), current->duration(),
-                                         m_currentLogo, m_currentName);
+        m_progress->saver().saveProgress(currentUrl(), current->position(), current->duration(),
+                                         m_entries.currentLogo(), currentName());
 }
 
 void PlayerScreenState::recordLiveView()
 {
-    const bool inside = m_currentIndex >= 0 && m_currentIndex < m_channels.count();
-    m_progress->saver().recordLiveView(
-        m_currentUrl, inside ? std::optional(m_channels.entryAt(m_currentIndex)) : std::nullopt,
-        m_currentLogo, m_currentName);
+    m_progress->saver().recordLiveView(currentUrl(), m_entries.currentEntry(),
+                                       m_entries.currentLogo(), currentName());
 }
 
 // Input
@@ -430,7 +382,7 @@ void PlayerScreenState::toggleDrawer()
     }
     m_headerFocus->leave();
     m_guide->setOpen(false);
-    m_drawer->openAt(m_currentUrl);
+    m_drawer->openAt(currentUrl());
 }
 
 void PlayerScreenState::closeDrawer()

@@ -4,6 +4,7 @@
 #include "player/video_surface.h"
 #include "screens/player/channel_drawer_state.h"
 #include "screens/player/diagnostics_state.h"
+#include "screens/player/entry_navigation.h"
 #include "screens/player/header_focus.h"
 #include "screens/player/overlay_controls.h"
 #include "screens/player/playback_session.h"
@@ -11,8 +12,6 @@
 #include "screens/player/programme_guide_state.h"
 #include "screens/player/progress_keeper.h"
 #include "screens/player/track_state.h"
-#include "services/channel_entry.h"
-#include "services/channel_selection.h"
 
 #include <QCoroTask>
 #include <QObject>
@@ -77,9 +76,9 @@ public:
     void setPlaylistId(const QVariant &id);
     QString contentType() const { return m_contentType; }
     void setContentType(const QString &type);
-    QVariant channelsValue() const { return QVariant::fromValue(m_channels); }
+    QVariant channelsValue() const { return QVariant::fromValue(m_entries.channels()); }
     void setChannels(const QVariant &channels);
-    int initialIndex() const { return m_initialIndex; }
+    int initialIndex() const { return m_entries.initialIndex(); }
     void setInitialIndex(int index);
     QVariant logo() const { return m_logo ? QVariant(*m_logo) : QVariant(); }
     void setLogo(const QVariant &logo);
@@ -91,7 +90,7 @@ public:
     VideoSurface *existingController() const { return m_existingController; }
     void setExistingController(VideoSurface *surface);
     bool isLive() const { return m_contentType == QLatin1String("live"); }
-    bool hasChannels() const { return !m_channels.isEmpty(); }
+    bool hasChannels() const { return !m_entries.channels().isEmpty(); }
 
     PlaybackSession *session() const { return m_session; }
     OverlayControls *controls() const { return m_controls; }
@@ -102,12 +101,12 @@ public:
     DiagnosticsState *diagnostics() const { return m_diagnostics; }
     MpvEngine *engine() const { return m_session->engine(); }
 
-    int currentIndex() const { return m_currentIndex; }
-    QString currentName() const { return m_currentName; }
-    QString currentUrl() const { return m_currentUrl; }
-    QString currentLogo() const { return m_currentLogo.value_or(QString()); }
-    bool hasPrev() const { return m_currentIndex > 0; }
-    bool hasNext() const { return m_currentIndex < m_channels.count() - 1; }
+    int currentIndex() const { return m_entries.currentIndex(); }
+    QString currentName() const { return m_entries.currentName(); }
+    QString currentUrl() const { return m_entries.currentUrl(); }
+    QString currentLogo() const { return m_entries.currentLogo().value_or(QString()); }
+    bool hasPrev() const { return m_entries.hasPrev(); }
+    bool hasNext() const { return m_entries.hasNext(); }
 
     bool isClosed() const { return m_closed; }
     // Whether a timer of the page or of one of its parts is still armed.
@@ -131,8 +130,8 @@ public:
     Q_INVOKABLE void seekForward();
     Q_INVOKABLE void seekTo(double seconds);
     Q_INVOKABLE void togglePause();
-    Q_INVOKABLE void goPrev() { switchTo(m_currentIndex - 1); }
-    Q_INVOKABLE void goNext() { switchTo(m_currentIndex + 1); }
+    Q_INVOKABLE void goPrev() { switchTo(currentIndex() - 1); }
+    Q_INVOKABLE void goNext() { switchTo(currentIndex() + 1); }
     Q_INVOKABLE void switchTo(int index, bool keepDrawerOpen = false);
     Q_INVOKABLE void retry();
     Q_INVOKABLE void toggleDrawer();
@@ -155,8 +154,6 @@ signals:
 
 private:
     void openFirstEntry();
-    // The entry of the sibling list that `url` opens: the chosen one, or the first with it.
-    ChannelEntry entryWithUrl(const QString &url) const;
     void onEngineChanged();
     void onStreamOpened();
     void readTracks();
@@ -185,17 +182,12 @@ private:
     QString m_url;
     QVariant m_playlistId;
     QString m_contentType;
-    ChannelSelection m_channels;
-    int m_initialIndex = 0;
     std::optional<QString> m_logo;
     QPointer<MpvEngine> m_existingPlayer;
     QPointer<VideoSurface> m_existingController;
 
-    // The playing entry.
-    int m_currentIndex = 0;
-    QString m_currentName;
-    QString m_currentUrl;
-    std::optional<QString> m_currentLogo;
+    // The sibling list and the playing entry.
+    EntryNavigation m_entries;
 
     bool m_started = false;
     bool m_closed = false;
