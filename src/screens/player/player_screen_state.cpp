@@ -12,7 +12,9 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
       m_drawer(new ChannelDrawerState({}, this)), m_headerFocus(new HeaderFocus(this)),
       m_guide(new ProgrammeGuideState(nullptr, this)),
       m_diagnostics(new DiagnosticsState(nullptr, this)),
-      m_progress(new ProgressKeeper(nullptr, this))
+      m_progress(new ProgressKeeper(nullptr, this)),
+      m_keys(new PlayerKeyDispatcher({m_drawer, m_headerFocus, m_tracks, m_controls, m_diagnostics},
+                                     this))
 {
     connect(m_session, &PlaybackSession::engineChanged, this, &PlayerScreenState::onEngineChanged);
     connect(m_session, &PlaybackSession::streamOpened, this, &PlayerScreenState::onStreamOpened);
@@ -54,10 +56,44 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
         if (!m_controls->isVisible())
             m_headerFocus->leave();
     });
-    connect(m_tracks, &TrackState::tracksChanged, this, &PlayerScreenState::updateHeaderOffer);
-    connect(this, &PlayerScreenState::inputsChanged, this, &PlayerScreenState::updateHeaderOffer);
+    connect(this, &PlayerScreenState::inputsChanged, this,
+            [this] { m_keys->setEntryKind(isLive(), hasChannels()); });
+    connectKeys();
     connect(m_guide, &ProgrammeGuideState::openChanged, this,
             &PlayerScreenState::holdControlsWhilePanelsOpen);
+}
+
+void PlayerScreenState::connectKeys()
+{
+    connect(m_keys, &PlayerKeyDispatcher::activity, this, &PlayerScreenState::handleUserActivity);
+    connect(m_keys, &PlayerKeyDispatcher::nextEntryRequested, this, [this] {
+        if (hasNext())
+            goNext();
+    });
+    connect(m_keys, &PlayerKeyDispatcher::previousEntryRequested, this, [this] {
+        if (hasPrev())
+            goPrev();
+    });
+    connect(m_keys, &PlayerKeyDispatcher::seekForwardRequested, this,
+            &PlayerScreenState::seekForward);
+    connect(m_keys, &PlayerKeyDispatcher::seekBackwardRequested, this,
+            &PlayerScreenState::seekBackward);
+    connect(m_keys, &PlayerKeyDispatcher::togglePauseRequested, this,
+            &PlayerScreenState::togglePause);
+    connect(m_keys, &PlayerKeyDispatcher::playRequested, this, [this] {
+        if (engine())
+            engine()->play();
+    });
+    connect(m_keys, &PlayerKeyDispatcher::pauseRequested, this, [this] {
+        if (engine())
+            engine()->pause();
+    });
+    connect(m_keys, &PlayerKeyDispatcher::drawerToggleRequested, this,
+            &PlayerScreenState::toggleDrawer);
+    connect(m_keys, &PlayerKeyDispatcher::guideToggleRequested, this,
+            &PlayerScreenState::toggleEpgPanel);
+    connect(m_keys, &PlayerKeyDispatcher::fullScreenToggleRequested, this,
+            &PlayerScreenState::fullScreenToggleRequested);
 }
 
 PlayerScreenState::~PlayerScreenState()
@@ -400,118 +436,14 @@ void PlayerScreenState::toggleEpgPanel()
         m_guide->openPanel();
 }
 
-void PlayerScreenState::updateHeaderOffer()
-{
-    m_headerFocus->setOffer(
-        {isLive(), hasChannels(), m_tracks->audioChoiceOffered(), m_tracks->subtitlesOffered()});
-}
-
-PlayerKeyMap::Context PlayerScreenState::keyContext() const
-{
-    return {m_drawer->isOpen(), m_drawer->isSearchFocused(), isLive(), m_headerFocus->isFocused()};
-}
-
 bool PlayerScreenState::handleKey(int key, bool autoRepeat)
 {
-    if (autoRepeat)
-        return false;
-    handleUserActivity();
-    const PlayerKeyMap::Action action = PlayerKeyMap::actionFor(keyContext(), key, autoRepeat);
-    perform(action);
-    return PlayerKeyMap::isHandled(action);
-}
-
-void PlayerScreenState::perform(PlayerKeyMap::Action action)
-{
-    using Action = PlayerKeyMap::Action;
-    switch (action) {
-    case Action::ignore:
-        break;
-    case Action::closeDrawer:
-        closeDrawer();
-        break;
-    case Action::drawerUp:
-        m_drawer->moveSelection(-1);
-        break;
-    case Action::drawerDown:
-        m_drawer->moveSelection(+1);
-        break;
-    case Action::activateDrawerSelection:
-        m_drawer->activateSelection(true);
-        break;
-    case Action::nextEntry:
-        m_headerFocus->leave();
-        if (hasChannels() && hasNext())
-            goNext();
-        break;
-    case Action::previousEntry:
-        m_headerFocus->leave();
-        if (hasChannels() && hasPrev())
-            goPrev();
-        break;
-    case Action::seekForward:
-        seekForward();
-        break;
-    case Action::seekBackward:
-        seekBackward();
-        break;
-    case Action::headerFocusForward:
-        m_headerFocus->moveForward();
-        break;
-    case Action::headerFocusBackward:
-        m_headerFocus->moveBackward();
-        break;
-    case Action::activateHeaderButton:
-        if (const std::optional<HeaderFocus::Button> button = m_headerFocus->focusedButton())
-            activateHeaderButton(*button);
-        break;
-    case Action::togglePause:
-        togglePause();
-        break;
-    case Action::play:
-        if (engine())
-            engine()->play();
-        break;
-    case Action::pause:
-        if (engine())
-            engine()->pause();
-        break;
-    case Action::toggleDrawer:
-        if (hasChannels())
-            toggleDrawer();
-        break;
-    case Action::toggleFullScreen:
-        emit fullScreenToggleRequested();
-        break;
-    }
+    return m_keys->handleKey(key, autoRepeat);
 }
 
 void PlayerScreenState::activateHeaderButton(int button)
 {
-    switch (static_cast<HeaderFocus::Button>(button)) {
-    case HeaderFocus::Guide:
-        toggleEpgPanel();
-        break;
-    case HeaderFocus::ChannelList:
-        toggleDrawer();
-        break;
-    case HeaderFocus::AudioTrack:
-        handleUserActivity();
-        m_tracks->showAudioPicker();
-        break;
-    case HeaderFocus::Subtitles:
-        handleUserActivity();
-        m_tracks->showSubtitlePicker();
-        break;
-    case HeaderFocus::Fit:
-        handleUserActivity();
-        m_controls->cycleFit();
-        break;
-    case HeaderFocus::Diagnostics:
-        handleUserActivity();
-        m_diagnostics->toggleDiagnosticsPanel();
-        break;
-    }
+    m_keys->activateHeaderButton(button);
 }
 
 void PlayerScreenState::seekBackward()

@@ -8,7 +8,7 @@
 #include "screens/player/header_focus.h"
 #include "screens/player/overlay_controls.h"
 #include "screens/player/playback_session.h"
-#include "screens/player/player_key_map.h"
+#include "screens/player/player_key_dispatcher.h"
 #include "screens/player/programme_guide_state.h"
 #include "screens/player/progress_keeper.h"
 #include "screens/player/track_state.h"
@@ -150,7 +150,6 @@ signals:
     void closed();
     // F11 and the full-screen button: the view owns the window.
     void fullScreenToggleRequested();
-    // Top-bar buttons whose panels the view opens.
 
 private:
     void openFirstEntry();
@@ -163,9 +162,7 @@ private:
     QCoro::Task<void> readDiagnostics(QStringList names);
     void recordLiveView();
     void holdControlsWhilePanelsOpen();
-    void updateHeaderOffer();
-    PlayerKeyMap::Context keyContext() const;
-    void perform(PlayerKeyMap::Action action);
+    void connectKeys();
     QCoro::Task<void> prepareForExit();
 
     PlaybackSession *m_session;
@@ -176,6 +173,7 @@ private:
     ProgrammeGuideState *m_guide;
     DiagnosticsState *m_diagnostics;
     ProgressKeeper *m_progress;
+    PlayerKeyDispatcher *m_keys;
 
     // Inputs.
     QString m_name;
