@@ -4,8 +4,6 @@
 #include "screens/player/overlay_values.h"
 #include "services/player_settings_service.h"
 
-#include <QCoroFuture>
-
 PlayerScreenState::PlayerScreenState(QObject *parent)
     : QObject(parent), m_session(new PlaybackSession({}, this)),
       m_controls(new OverlayControls({}, this)), m_tracks(new TrackState(this)),
@@ -14,38 +12,19 @@ PlayerScreenState::PlayerScreenState(QObject *parent)
       m_diagnostics(new DiagnosticsState(nullptr, this)),
       m_progress(new ProgressKeeper(nullptr, this)),
       m_keys(new PlayerKeyDispatcher({m_drawer, m_headerFocus, m_tracks, m_controls, m_diagnostics},
-                                     this))
+                                     this)),
+      m_engineBridge(new PlayerEngineBridge(
+          {m_session, m_controls, m_tracks, m_diagnostics, m_progress, m_guide, &m_entries}, this))
 {
-    connect(m_session, &PlaybackSession::engineChanged, this, &PlayerScreenState::onEngineChanged);
-    connect(m_session, &PlaybackSession::streamOpened, this, &PlayerScreenState::onStreamOpened);
-    connect(m_controls, &OverlayControls::volumeRequested, this, [this](double volume) {
-        if (engine())
-            engine()->setVolume(volume);
-    });
-    connect(m_tracks, &TrackState::audioTrackChosen, this, [this](const MediaTrack &track) {
-        if (engine())
-            engine()->selectAudioTrack(track);
-    });
-    connect(m_tracks, &TrackState::subtitleTrackChosen, this, [this](const MediaTrack &track) {
-        if (engine())
-            engine()->selectSubtitleTrack(track);
-    });
+    connect(m_engineBridge, &PlayerEngineBridge::engineChanged, this,
+            &PlayerScreenState::engineChanged);
     connect(m_tracks, &TrackState::messageRequested, m_controls, &OverlayControls::showMessage);
-    connect(m_diagnostics, &DiagnosticsState::readRequested, this,
-            [this](const QStringList &names) { readDiagnostics(names); });
     connect(m_session, &PlaybackSession::stateChanged, this, [this] {
         m_diagnostics->setLastError(m_session->lastErrorText(), m_session->lastErrorCode());
     });
     connect(this, &PlayerScreenState::currentEntryChanged, this,
             [this] { m_diagnostics->setCurrentUrl(currentUrl()); });
     connect(m_progress, &ProgressKeeper::saveDue, this, &PlayerScreenState::saveProgressNow);
-    connect(m_progress, &ProgressKeeper::resumeRequested, this,
-            [this](std::chrono::seconds position, const QString &message) {
-                if (!engine())
-                    return;
-                engine()->seek(double(position.count()));
-                m_controls->showMessage(message);
-            });
     connect(m_drawer, &ChannelDrawerState::openChanged, this,
             &PlayerScreenState::holdControlsWhilePanelsOpen);
     connect(m_drawer, &ChannelDrawerState::activity, this, &PlayerScreenState::handleUserActivity);
@@ -255,89 +234,7 @@ QCoro::Task<void> PlayerScreenState::prepareForExit()
     return m_session->shutDownAndWait();
 }
 
-// The engine
-
-void PlayerScreenState::onEngineChanged()
-{
-    if (MpvEngine *current = engine()) {
-        connect(current, &MpvEngine::tracksChanged, this, &PlayerScreenState::readTracks,
-                Qt::UniqueConnection);
-        connect(current, &MpvEngine::selectedTracksChanged, this,
-                &PlayerScreenState::readSelectedTracks, Qt::UniqueConnection);
-        connect(current, &MpvEngine::durationChanged, m_progress, &ProgressKeeper::durationKnown,
-                Qt::UniqueConnection);
-        connect(current, &MpvEngine::pictureSizeChanged, this, &PlayerScreenState::readPictureSize,
-                Qt::UniqueConnection);
-        for (const auto changed : {&MpvEngine::positionChanged, &MpvEngine::durationChanged})
-            connect(current, changed, this, &PlayerScreenState::readTransport,
-                    Qt::UniqueConnection);
-        for (const auto changed : {&MpvEngine::playingChanged, &MpvEngine::endOfFileChanged})
-            connect(current, changed, this, &PlayerScreenState::readTransport,
-                    Qt::UniqueConnection);
-    } else {
-        m_progress->forgetResume();
-    }
-    readTransport();
-    readPictureSize();
-    emit engineChanged();
-}
-
-void PlayerScreenState::readPictureSize()
-{
-    m_diagnostics->setPictureSize(engine() ? engine()->pictureSize() : QSize());
-}
-
-QCoro::Task<void> PlayerScreenState::readDiagnostics(QStringList names)
-{
-    QPointer<PlayerScreenState> self(this);
-    MpvEngine *current = engine();
-    if (!current) {
-        // No engine while a reopen runs: every read fails.
-        m_diagnostics->receiveValues({});
-        co_return;
-    }
-    const MpvEngine::PropertyValues values = co_await current->readProperties(names);
-    if (!self)
-        co_return;
-    m_diagnostics->receiveValues(values);
-}
-
-void PlayerScreenState::readTransport()
-{
-    const MpvEngine *current = engine();
-    if (!current) {
-        m_controls->setTransport({});
-        return;
-    }
-    m_controls->setTransport({current->position(), current->duration(), current->isPlaying(),
-                              current->isPausedOnRequest(), current->isEndOfFile()});
-}
-
-void PlayerScreenState::onStreamOpened()
-{
-    MpvEngine *current = engine();
-    // A new engine starts at full volume; the page keeps the level the user dragged to.
-    current->setVolume(m_controls->volume());
-    if (!m_tracks->subtitlesEnabled())
-        current->selectSubtitleTrack(MediaTrack::none());
-    m_progress->expectResume(currentUrl());
-    m_progress->durationKnown(current->duration());
-    m_guide->engineCreated();
-}
-
-void PlayerScreenState::readTracks()
-{
-    if (!engine())
-        return;
-    m_tracks->setTracks(engine()->audioTracks(), engine()->subtitleTracks());
-    readSelectedTracks();
-}
-
-void PlayerScreenState::readSelectedTracks()
-{
-    if (engine())
-        m_tracks->setSelection(engine()->currentAudioTrack(), engine()->currentSubtitleTrack());
-}
+// Playback
 
 void PlayerScreenState::retry()
 {

@@ -8,6 +8,7 @@
 #include "screens/player/header_focus.h"
 #include "screens/player/overlay_controls.h"
 #include "screens/player/playback_session.h"
+#include "screens/player/player_engine_bridge.h"
 #include "screens/player/player_key_dispatcher.h"
 #include "screens/player/programme_guide_state.h"
 #include "screens/player/progress_keeper.h"
@@ -153,13 +154,6 @@ signals:
 
 private:
     void openFirstEntry();
-    void onEngineChanged();
-    void onStreamOpened();
-    void readTracks();
-    void readSelectedTracks();
-    void readTransport();
-    void readPictureSize();
-    QCoro::Task<void> readDiagnostics(QStringList names);
     void recordLiveView();
     void holdControlsWhilePanelsOpen();
     void connectKeys();
@@ -174,6 +168,7 @@ private:
     DiagnosticsState *m_diagnostics;
     ProgressKeeper *m_progress;
     PlayerKeyDispatcher *m_keys;
+    PlayerEngineBridge *m_engineBridge;
 
     // Inputs.
     QString m_name;
