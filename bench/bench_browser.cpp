@@ -7,7 +7,7 @@
 #include "screens/tab_index_cache.h"
 #include "services/api_service.h"
 #include "support/qml_test_window.h"
-#include "support/stream_server.h"
+#include "support/stream_server_thread.h"
 #include "support/test_profile.h"
 #include "support/visual_tree.h"
 
@@ -19,7 +19,6 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QTemporaryDir>
-#include <QThread>
 #include <QtTest>
 #include <algorithm>
 #include <clocale>
@@ -260,48 +259,8 @@ bool runUntil(const std::function<bool()> &done)
     return true;
 }
 
-// Serves the streams from a thread of its own, as a remote server would: never waiting for
-// what the page does on the GUI thread.
-class ServingThread
-{
-public:
-    ServingThread()
-    {
-        m_thread.start();
-        m_home.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            &m_home,
-            [&] {
-                m_server = new StreamServer(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR));
-                StreamServer::Faults live;
-                live.live = true;
-                m_server->setFaults(live);
-            },
-            Qt::BlockingQueuedConnection);
-    }
-
-    ~ServingThread()
-    {
-        QMetaObject::invokeMethod(
-            &m_home, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    ServingThread(const ServingThread &) = delete;
-    ServingThread &operator=(const ServingThread &) = delete;
-
-    // The port is fixed once the server listens, so reading it from here is safe.
-    QUrl url(const QString &path) const { return m_server->url(path); }
-
-private:
-    QThread m_thread;
-    QObject m_home;
-    StreamServer *m_server = nullptr;
-};
-
 // The generated catalogue with a first category of live channels on the loopback server.
-ChannelSelection withLoopbackChannels(int entries, const ServingThread &server)
+ChannelSelection withLoopbackChannels(int entries, const StreamServerThread &server)
 {
     QByteArray reply = ChannelReplyGenerator::generate(entries);
     QByteArray added;
@@ -476,7 +435,9 @@ private:
 
 QString firstFramesJson(int entries)
 {
-    const ServingThread server;
+    StreamServer::Faults live;
+    live.live = true;
+    const StreamServerThread server(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR), live);
     const FirstFrames frames = FrameBench(withLoopbackChannels(entries, server)).measure();
     return QStringLiteral("\"first_frame\":{\"entries\":%1,\"rounds\":%2,"
                           "\"cold_preview_from_click_ms\":%3,%4,%5,%6,"

@@ -11,7 +11,7 @@
 #include "player/video_surface.h"
 #include "screens/player/player_screen_state.h"
 #include "support/qml_test_window.h"
-#include "support/stream_server.h"
+#include "support/stream_server_thread.h"
 #include "support/test_profile.h"
 
 #include <QDir>
@@ -26,7 +26,6 @@
 #include <QOpenGLFramebufferObject>
 #include <QPointer>
 #include <QQuickWindow>
-#include <QThread>
 #include <QTimer>
 #include <algorithm>
 #include <chrono>
@@ -81,46 +80,11 @@ double elapsedMs(const QElapsedTimer &clock)
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
-// Serves the streams from a thread of its own. On the GUI thread, serving would wait for
-// whatever the page does there, which a remote server never does, and it would slow the page
-// down more than the bare side.
-class ServingThread
-{
-public:
-    explicit ServingThread(const QString &mediaDirectory)
-    {
-        m_thread.start();
-        m_home.moveToThread(&m_thread);
-        QMetaObject::invokeMethod(
-            &m_home, [&] { m_server = new StreamServer(mediaDirectory); },
-            Qt::BlockingQueuedConnection);
-    }
-
-    ~ServingThread()
-    {
-        QMetaObject::invokeMethod(
-            &m_home, [this] { delete m_server; }, Qt::BlockingQueuedConnection);
-        m_thread.quit();
-        m_thread.wait();
-    }
-
-    ServingThread(const ServingThread &) = delete;
-    ServingThread &operator=(const ServingThread &) = delete;
-
-    // The port is fixed once the server listens, so reading it from here is safe.
-    QUrl url(const QString &path) const { return m_server->url(path); }
-
-private:
-    QThread m_thread;
-    QObject m_home;
-    StreamServer *m_server = nullptr;
-};
-
 // The page as the application shows it, on a two-entry channel list.
 class PagePath
 {
 public:
-    explicit PagePath(const ServingThread &server) : m_server(server) {}
+    explicit PagePath(const StreamServerThread &server) : m_server(server) {}
 
     bool open()
     {
@@ -211,7 +175,7 @@ public:
     }
 
 private:
-    const ServingThread &m_server;
+    const StreamServerThread &m_server;
     QmlTestWindow m_window;
     QPointer<PlayerScreenState> m_state;
     QPointer<VideoSurface> m_surface;
@@ -465,7 +429,7 @@ int main(int argc, char **argv)
     qputenv(MpvEngine::kAudioOutputVariable, "null");
     TestProfile profile;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(profile.directory() + "/cache"));
-    const ServingThread server(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR));
+    const StreamServerThread server(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR));
 
     QList<double> pageTimes;
     QList<double> createdTimes;
