@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/gl_video_link.h"
 #include "player/mpv_core.h"
 
 #include <QQuickFramebufferObject>
@@ -13,11 +14,11 @@ public:
     explicit GlVideoItem(QQuickItem *parent = nullptr);
 
     Renderer *createRenderer() const override;
-    // Binds to `core` (null to let go). The renderer picks the change up at its next
-    // synchronisation and lets go of its render context first.
+    // Binds to `core` (null to let go). The renderer lets go of its render context first and
+    // makes the next one in a render job, between frames, or at its next synchronisation.
     void setCore(MpvCorePtr core);
-    // Read by the renderer while the GUI thread waits for the synchronisation.
-    MpvCorePtr core() const { return m_core; }
+    MpvCorePtr core() const { return m_link->wanted(); }
+    const std::shared_ptr<GlVideoLink> &link() const { return m_link; }
 
 signals:
     void frameRendered();
@@ -26,5 +27,5 @@ signals:
     void videoOutputSettled(const MpvCore *core);
 
 private:
-    MpvCorePtr m_core;
+    const std::shared_ptr<GlVideoLink> m_link = std::make_shared<GlVideoLink>();
 };

@@ -7,6 +7,7 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <QSGRendererInterface>
 #include <mpv/render_gl.h>
 #include <utility>
 
@@ -17,10 +18,14 @@ namespace {
 constexpr std::chrono::milliseconds kCloseWait{40};
 } // namespace
 
-GlVideoRenderer::GlVideoRenderer(GlVideoItem *item) : m_item(item) {}
+GlVideoRenderer::GlVideoRenderer(GlVideoItem *item) : m_item(item), m_link(item->link())
+{
+    m_link->attach(this);
+}
 
 GlVideoRenderer::~GlVideoRenderer()
 {
+    m_link->detach(this);
     // Before the core reference goes: the handle must outlive its render context.
     if (m_context)
         mpv_render_context_free(m_context);
@@ -36,11 +41,36 @@ void GlVideoRenderer::synchronize(QQuickFramebufferObject *item)
 {
     auto *video = static_cast<GlVideoItem *>(item);
     m_window = video->window();
-    if (video->core() == m_core)
+    adopt(video->core());
+}
+
+void GlVideoRenderer::follow(const MpvCorePtr &core)
+{
+    // Another OpenGL context may be current where jobs run on the GUI thread.
+    if (!sceneGraphContextIsCurrent() || !adopt(core))
         return;
+    if (m_core)
+        createContext();
+    if (std::exchange(m_contextRetired, false))
+        m_retired.settle(kCloseWait);
+}
+
+bool GlVideoRenderer::adopt(const MpvCorePtr &core)
+{
+    if (core == m_core)
+        return false;
     retireContext();
-    m_core = video->core();
+    m_core = core;
     m_frameReported = false;
+    return true;
+}
+
+bool GlVideoRenderer::sceneGraphContextIsCurrent() const
+{
+    QOpenGLContext *current = QOpenGLContext::currentContext();
+    return current && m_window &&
+           current == m_window->rendererInterface()->getResource(
+                          m_window, QSGRendererInterface::OpenGLContextResource);
 }
 
 void GlVideoRenderer::render()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "player/gl_video_link.h"
 #include "player/mpv_core.h"
 #include "player/retired_render_contexts.h"
 
@@ -18,6 +19,11 @@ public:
     explicit GlVideoRenderer(GlVideoItem *item);
     ~GlVideoRenderer() override;
 
+    // Lets go of the current instance's render context and makes one for `core`, from a render
+    // job; does nothing unless the scene graph's OpenGL context is current (the next
+    // synchronisation does it then).
+    void follow(const MpvCorePtr &core);
+
 protected:
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override;
     void synchronize(QQuickFramebufferObject *item) override;
@@ -26,6 +32,9 @@ protected:
 private:
     static void requestUpdate(void *context);
     static void *procAddress(void *context, const char *name);
+    // Lets go of the current instance for `core`; false when `core` is already the current one.
+    bool adopt(const MpvCorePtr &core);
+    bool sceneGraphContextIsCurrent() const;
     void createContext();
     void retireContext();
     void reportFirstFrame();
@@ -33,6 +42,7 @@ private:
 
     // Guarded, because the item may go away on the GUI thread while this renderer lives on.
     const QPointer<GlVideoItem> m_item;
+    const std::shared_ptr<GlVideoLink> m_link;
     QQuickWindow *m_window = nullptr;
     MpvCorePtr m_core;
     mpv_render_context *m_context = nullptr;

@@ -19,6 +19,7 @@ struct MpvCore::Shared
 {
     std::mutex mutex;
     QByteArray heldOpen;
+    bool videoOutputAttached = false;
     mpv_handle *watcher = nullptr;
     bool watcherStarted = false;
     std::function<void()> wake;
@@ -51,13 +52,23 @@ void MpvCore::attachVideoOutput()
     // Asynchronous: the caller may be the render thread, which the core may be waiting for.
     mpv_set_property_async(m_handle, kNoReply, "vo", MPV_FORMAT_STRING, &kVideoOutput);
     mpv_set_property_async(m_handle, kNoReply, "vid", MPV_FORMAT_STRING, &kVideoTrack);
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->videoOutputAttached = true;
+    }
     sendHeldOpen();
 }
 
 void MpvCore::holdOpen(const QByteArray &url)
 {
-    const std::lock_guard lock(m_shared->mutex);
-    m_shared->heldOpen = url;
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->heldOpen = url;
+        if (!m_shared->videoOutputAttached)
+            return;
+    }
+    // The render context was made before the open came (in a render job): nothing to wait for.
+    sendHeldOpen();
 }
 
 void MpvCore::sendHeldOpen()

@@ -25,7 +25,8 @@ public:
     // at once, from the same thread, without a detour through the engine's thread.
     void attachVideoOutput();
     // An open waiting for the video output (empty to drop it). Sent exactly once: by
-    // attachVideoOutput() or by sendHeldOpen(), whichever comes first.
+    // attachVideoOutput() or by sendHeldOpen(), whichever comes first, or at once when the
+    // video output is already attached.
     void holdOpen(const QByteArray &url);
     void sendHeldOpen();
 

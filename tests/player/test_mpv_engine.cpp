@@ -1,5 +1,6 @@
 #include "player/failure_debouncer.h"
 #include "player/hardware_decoding_probe.h"
+#include "player/mpv_core.h"
 #include "player/mpv_engine.h"
 #include "player/playback_error.h"
 #include "player/playback_tuning.h"
@@ -117,6 +118,8 @@ private slots:
     void onlyNetworkSchemesAreOpened_data();
     void onlyNetworkSchemesAreOpened();
     void releaseLeavesNoLibmpvThread();
+    void heldOpenGoesOut_data();
+    void heldOpenGoesOut();
     void playsSoundOnlyWithoutASoundDevice();
     void playerDebugRuleAddsLibmpvLog_data();
     void playerDebugRuleAddsLibmpvLog();
@@ -588,6 +591,33 @@ void TestMpvEngine::releaseLeavesNoLibmpvThread()
     QVERIFY(released.wait(kPlaybackTimeoutMs));
     // The destroying thread ends just after it completed the future.
     QTRY_COMPARE_WITH_TIMEOUT(libmpvThreads(), QStringList(), kPlaybackTimeoutMs);
+}
+
+void TestMpvEngine::heldOpenGoesOut_data()
+{
+    QTest::addColumn<bool>("outputFirst");
+
+    QTest::newRow("open held, then the video output") << false;
+    // A render job can make the render context before the engine hands its open over.
+    QTest::newRow("video output, then the open") << true;
+}
+
+void TestMpvEngine::heldOpenGoesOut()
+{
+    QFETCH(bool, outputFirst);
+
+    Playback playback;
+    const MpvCorePtr core = playback.engine.core();
+    const QByteArray url = m_server->transportStreamUrl().toString().toUtf8();
+    if (outputFirst) {
+        core->attachVideoOutput();
+        core->holdOpen(url);
+    } else {
+        core->holdOpen(url);
+        core->attachVideoOutput();
+    }
+
+    QTRY_VERIFY_WITH_TIMEOUT(!m_server->requests().isEmpty(), kPlaybackTimeoutMs);
 }
 
 void TestMpvEngine::playerDebugRuleAddsLibmpvLog_data()
