@@ -29,7 +29,7 @@ Page {
     property bool wasMaximized: false
 
     function goBack() {
-        if (playerState.requestBack() && page.StackView.view)
+        if (playerState.panels.requestBack() && page.StackView.view)
             page.StackView.view.pop()
     }
 
@@ -79,15 +79,15 @@ Page {
     PlayerScreenState {
         id: playerState
 
-        name: page.name
-        url: page.url
-        playlistId: page.playlistId
-        contentType: page.contentType
-        channels: page.channels
-        initialIndex: page.initialIndex
-        logo: page.logo
-        existingPlayer: page.existingPlayer
-        existingController: page.existingController
+        inputs.name: page.name
+        inputs.url: page.url
+        inputs.playlistId: page.playlistId
+        inputs.contentType: page.contentType
+        inputs.channels: page.channels
+        inputs.initialIndex: page.initialIndex
+        inputs.logo: page.logo
+        inputs.existingPlayer: page.existingPlayer
+        inputs.existingController: page.existingController
         inForeground: page.Window.visibility !== Window.Minimized
                       && page.Window.visibility !== Window.Hidden
                       // Qt 6.4's qmllint does not see Qt.application's state.
@@ -231,7 +231,7 @@ Page {
         anchors.rightMargin: 160
         anchors.bottom: navigationRow.top
         anchors.bottomMargin: 12
-        visible: playerState.isLive
+        visible: playerState.inputs.isLive
         name: playerState.currentName
         logo: playerState.currentLogo
         programme: playerState.guide.nowPlayingTitle
@@ -280,7 +280,7 @@ Page {
     ChannelDrawer {
         anchors.fill: parent
         drawer: playerState.drawer
-        hasChannels: playerState.hasChannels
+        hasChannels: playerState.inputs.hasChannels
         onFocusReturned: page.forceActiveFocus()
     }
 

@@ -308,8 +308,8 @@ void TestPlayerScreen::backClosesPanelsFirst()
         open(m_server->transportStreamUrl().toString(), QStringLiteral("live"),
              {entry("One", streamUrl("/stream.ts"))});
     QVERIFY(state);
-    state->toggleEpgPanel();
-    state->toggleDrawer();
+    state->panels()->toggleGuide();
+    state->panels()->toggleDrawer();
     QVERIFY(state->drawer()->isOpen());
     QVERIFY(!state->guide()->isOpen()); // the drawer closes the guide
     // The back arrow closes the drawer and the page stays.
@@ -319,10 +319,10 @@ void TestPlayerScreen::backClosesPanelsFirst()
     QVERIFY(!state->drawer()->isOpen());
     QVERIFY(!state->isClosed());
     // Back navigation closes the guide, then leaves.
-    state->toggleEpgPanel();
-    QVERIFY(!state->requestBack());
+    state->panels()->toggleGuide();
+    QVERIFY(!state->panels()->requestBack());
     QVERIFY(!state->guide()->isOpen());
-    QVERIFY(state->requestBack());
+    QVERIFY(state->panels()->requestBack());
 }
 
 void TestPlayerScreen::offersNavigation_data()
@@ -735,7 +735,7 @@ void TestPlayerScreen::pausesWhenTheWindowGoesToTheBackground()
     QTest::qWait(1000);
     QVERIFY(!m_state->engine()->isPlaying());
     QCOMPARE(m_state->engine()->position(), position);
-    m_state->togglePause();
+    m_state->transport()->togglePause();
     QVERIFY(waitForPosition(position + 0.5));
 }
 
@@ -744,7 +744,7 @@ void TestPlayerScreen::errorLinesWhilePausedAreNoFailure()
     QVERIFY(open(streamUrl("/stream.ts")));
     QVERIFY(waitUntilPlaying());
     const QPointer<MpvEngine> engine = m_state->engine();
-    m_state->togglePause();
+    m_state->transport()->togglePause();
     // What libmpv prints when a hardware decoder it probes is missing.
     emit engine->errorOccurred(QStringLiteral("Could not open codec."));
     QTest::qWait(FailureDebouncer::kWindow.count() + 500);
@@ -1104,7 +1104,8 @@ void TestPlayerScreen::resumesWhereTheMovieWasLeft()
             m_state->controls()->message().startsWith(QLatin1String("Resumed from 50:0")),
         kPlaybackTimeoutMs);
     QCOMPARE(m_state->controls()->message(),
-             QStringLiteral("Resumed from ") + m_state->formatDuration(double(saved->count())));
+             QStringLiteral("Resumed from ") +
+                 m_state->transport()->formatDuration(double(saved->count())));
     QCOMPARE(
         m_window->find<QQuickItem>(QStringLiteral("playerMessage"))->property("text").toString(),
         m_state->controls()->message());
@@ -1228,7 +1229,7 @@ void TestPlayerScreen::seeksByTheBar()
                      ->property("text")
                      .toString()
                      .left(2),
-                 m_state->formatDuration(m_state->engine()->position()).left(2));
+                 m_state->transport()->formatDuration(m_state->engine()->position()).left(2));
 }
 
 void TestPlayerScreen::switchesFullScreen()
@@ -1338,7 +1339,7 @@ void TestPlayerScreen::screenshots()
     QTRY_COMPARE(m_state->engine()->duration(), kLongMovieSeconds);
     m_state->engine()->seek(2995);
     QVERIFY(waitForPosition(2995));
-    m_state->togglePause();
+    m_state->transport()->togglePause();
     QTRY_VERIFY(m_state->controls()->isPausedByUser());
     m_state->handleUserActivity();
     QTest::qWait(500);

@@ -604,7 +604,7 @@ void TestPlaylistScreen::favoritesPageOpensBrowserThatPlays()
     const PlayerScreenState *player = openedPlayer(window);
     QVERIFY(player);
     QCOMPARE(player->currentUrl(), QString("http://s/m2"));
-    QCOMPARE(player->contentType(), QString("live"));
+    QCOMPARE(player->inputs()->contentType(), QString("live"));
     QVERIFY(leavePlayer(window));
     QCOMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->activeTab(), QString("live"));
     key(window, Qt::Key_Escape);

@@ -22,10 +22,10 @@ Item {
 
         NavButton {
             objectName: "previousButton"
-            visible: row.player.hasChannels && row.player.hasPrev
+            visible: row.player.inputs.hasChannels && row.player.hasPrev
             diameter: row.buttonSize
             iconName: "skip_previous"
-            tooltip: row.player.isLive ? qsTr("Previous Channel") : qsTr("Previous Episode")
+            tooltip: row.player.inputs.isLive ? qsTr("Previous Channel") : qsTr("Previous Episode")
             onClicked: {
                 row.player.handleUserActivity()
                 row.player.goPrev()
@@ -39,13 +39,13 @@ Item {
 
         NavButton {
             objectName: "seekBackwardButton"
-            visible: !row.player.isLive
+            visible: !row.player.inputs.isLive
             diameter: row.buttonSize
             iconName: "replay_10"
             tooltip: qsTr("Back 10s")
             onClicked: {
                 row.player.handleUserActivity()
-                row.player.seekBackward()
+                row.player.transport.seekBackward()
             }
         }
 
@@ -58,19 +58,19 @@ Item {
             tooltip: row.player.controls.playing ? qsTr("Pause") : qsTr("Play")
             onClicked: {
                 row.player.handleUserActivity()
-                row.player.togglePause()
+                row.player.transport.togglePause()
             }
         }
 
         NavButton {
             objectName: "seekForwardButton"
-            visible: !row.player.isLive
+            visible: !row.player.inputs.isLive
             diameter: row.buttonSize
             iconName: "forward_10"
             tooltip: qsTr("Forward 10s")
             onClicked: {
                 row.player.handleUserActivity()
-                row.player.seekForward()
+                row.player.transport.seekForward()
             }
         }
     }
@@ -83,10 +83,10 @@ Item {
 
         NavButton {
             objectName: "nextButton"
-            visible: row.player.hasChannels && row.player.hasNext
+            visible: row.player.inputs.hasChannels && row.player.hasNext
             diameter: row.buttonSize
             iconName: "skip_next"
-            tooltip: row.player.isLive ? qsTr("Next Channel") : qsTr("Next Episode")
+            tooltip: row.player.inputs.isLive ? qsTr("Next Channel") : qsTr("Next Episode")
             onClicked: {
                 row.player.handleUserActivity()
                 row.player.goNext()

@@ -45,7 +45,7 @@ Item {
             onPressedChanged: {
                 transport.player.handleUserActivity()
                 if (!pressed)
-                    transport.player.seekTo(value)
+                    transport.player.transport.seekTo(value)
             }
 
             Binding on value {

@@ -13,32 +13,19 @@ std::optional<QString> optionalText(const QJsonObject &entry, QLatin1String key)
 
 } // namespace
 
-void EntryNavigation::setChannels(const QVariant &channels)
+void EntryNavigation::start()
 {
-    if (channels.metaType() == QMetaType::fromType<ChannelSelection>()) {
-        m_channels = channels.value<ChannelSelection>();
-        return;
-    }
-    ChannelList list;
-    for (const QVariant &item : channels.toList())
-        list << QJsonObject::fromVariantMap(item.toMap());
-    m_channels = ChannelSelection::fromEntries(list);
-}
-
-void EntryNavigation::start(const QString &name, const QString &url,
-                            const std::optional<QString> &logo)
-{
-    m_currentIndex = m_initialIndex;
-    m_currentName = name;
-    m_currentUrl = url;
-    m_currentLogo = logo;
+    m_currentIndex = m_inputs.initialIndex();
+    m_currentName = m_inputs.name();
+    m_currentUrl = m_inputs.url();
+    m_currentLogo = m_inputs.logo();
 }
 
 std::optional<ChannelEntry> EntryNavigation::playableAt(int index) const
 {
-    if (index < 0 || index >= m_channels.count())
+    if (index < 0 || index >= channels().count())
         return std::nullopt;
-    ChannelEntry entry = m_channels.entryAt(index);
+    ChannelEntry entry = channels().entryAt(index);
     if (fieldText(entry, QLatin1String("url")).isEmpty())
         return std::nullopt;
     return entry;
@@ -54,21 +41,23 @@ void EntryNavigation::moveTo(int index, const ChannelEntry &entry)
 
 ChannelEntry EntryNavigation::entryWithUrl(const QString &url) const
 {
-    const auto urlAt = [this](int index) {
-        return m_channels.textAt(index, ChannelCatalog::Field::Url);
+    const ChannelSelection &list = channels();
+    const auto urlAt = [&list](int index) {
+        return list.textAt(index, ChannelCatalog::Field::Url);
     };
-    if (m_initialIndex < m_channels.count() && urlAt(m_initialIndex) == url)
-        return m_channels.entryAt(m_initialIndex);
-    for (int index = 0; index < m_channels.count(); ++index) {
+    const int initialIndex = m_inputs.initialIndex();
+    if (initialIndex < list.count() && urlAt(initialIndex) == url)
+        return list.entryAt(initialIndex);
+    for (int index = 0; index < list.count(); ++index) {
         if (urlAt(index) == url)
-            return m_channels.entryAt(index);
+            return list.entryAt(index);
     }
     return {};
 }
 
 std::optional<ChannelEntry> EntryNavigation::currentEntry() const
 {
-    if (m_currentIndex < 0 || m_currentIndex >= m_channels.count())
+    if (m_currentIndex < 0 || m_currentIndex >= channels().count())
         return std::nullopt;
-    return m_channels.entryAt(m_currentIndex);
+    return channels().entryAt(m_currentIndex);
 }

@@ -1,11 +1,10 @@
 #pragma once
 
+#include "screens/player/player_page_inputs.h"
 #include "services/channel_entry.h"
 #include "services/channel_selection.h"
 
 #include <QString>
-#include <QVariant>
-#include <algorithm>
 #include <optional>
 
 // The sibling list the player page plays from, and which of its entries plays now: the page's
@@ -13,15 +12,12 @@
 class EntryNavigation
 {
 public:
-    // The browser hands over positions in its catalogue; a page opened from script may give a
-    // list of entries.
-    void setChannels(const QVariant &channels);
-    const ChannelSelection &channels() const { return m_channels; }
-    void setInitialIndex(int index) { m_initialIndex = std::max(index, 0); }
-    int initialIndex() const { return m_initialIndex; }
+    explicit EntryNavigation(const PlayerPageInputs &inputs) : m_inputs(inputs) {}
+
+    const ChannelSelection &channels() const { return m_inputs.channels(); }
 
     // The first entry: the page's inputs, at the initial position.
-    void start(const QString &name, const QString &url, const std::optional<QString> &logo);
+    void start();
     // The entry at `index`, when there is one with an address to play.
     std::optional<ChannelEntry> playableAt(int index) const;
     // Makes `entry`, found at `index`, the current one.
@@ -36,11 +32,10 @@ public:
     QString currentUrl() const { return m_currentUrl; }
     const std::optional<QString> &currentLogo() const { return m_currentLogo; }
     bool hasPrev() const { return m_currentIndex > 0; }
-    bool hasNext() const { return m_currentIndex < m_channels.count() - 1; }
+    bool hasNext() const { return m_currentIndex < channels().count() - 1; }
 
 private:
-    ChannelSelection m_channels;
-    int m_initialIndex = 0;
+    const PlayerPageInputs &m_inputs;
     int m_currentIndex = 0;
     QString m_currentName;
     QString m_currentUrl;

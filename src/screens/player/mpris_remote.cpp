@@ -42,6 +42,7 @@ void MprisRemote::setPlayer(PlayerScreenState *player)
         disconnect(m_player, nullptr, this, nullptr);
         disconnect(m_player->controls(), nullptr, this, nullptr);
         disconnect(m_player->session(), nullptr, this, nullptr);
+        disconnect(m_player->inputs(), nullptr, this, nullptr);
     }
     m_player = player;
     if (m_player && !m_player->isClosed()) {
@@ -58,7 +59,7 @@ void MprisRemote::setPlayer(PlayerScreenState *player)
 void MprisRemote::follow(PlayerScreenState *player)
 {
     connect(player, &PlayerScreenState::currentEntryChanged, this, &MprisRemote::publishChanges);
-    connect(player, &PlayerScreenState::inputsChanged, this, &MprisRemote::publishChanges);
+    connect(player->inputs(), &PlayerPageInputs::changed, this, &MprisRemote::publishChanges);
     connect(player->controls(), &OverlayControls::transportChanged, this,
             &MprisRemote::publishChanges);
     connect(player->controls(), &OverlayControls::levelsChanged, this,
@@ -94,7 +95,7 @@ QDBusObjectPath MprisRemote::trackId() const
 
 QString MprisRemote::currentCategory() const
 {
-    const auto entries = m_player->channelsValue().value<ChannelSelection>();
+    const ChannelSelection &entries = m_player->inputs()->channels();
     const int index = m_player->currentIndex();
     if (index < 0 || index >= entries.count())
         return {};
@@ -162,19 +163,19 @@ void MprisRemote::raise()
 void MprisRemote::play()
 {
     if (canPlay() && playbackStatus() == QLatin1String("Paused"))
-        m_player->togglePause();
+        m_player->transport()->togglePause();
 }
 
 void MprisRemote::pause()
 {
     if (canPlay() && playbackStatus() == QLatin1String("Playing"))
-        m_player->togglePause();
+        m_player->transport()->togglePause();
 }
 
 void MprisRemote::playPause()
 {
     if (canPlay())
-        m_player->togglePause();
+        m_player->transport()->togglePause();
 }
 
 void MprisRemote::stop()
@@ -220,7 +221,7 @@ void MprisRemote::setPosition(const QDBusObjectPath &track, qint64 positionMicro
 
 void MprisRemote::seekTo(double seconds)
 {
-    m_player->seekTo(seconds);
+    m_player->transport()->seekTo(seconds);
     emit seeked(microseconds(seconds));
 }
 

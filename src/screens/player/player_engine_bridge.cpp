@@ -28,6 +28,7 @@ void PlayerEngineBridge::connectIntents()
                 if (engine())
                     engine()->selectSubtitleTrack(track);
             });
+    connect(m_parts.progress, &ProgressKeeper::saveDue, this, &PlayerEngineBridge::saveProgress);
     connect(m_parts.diagnostics, &DiagnosticsState::readRequested, this,
             [this](const QStringList &names) { readDiagnostics(names); });
     connect(m_parts.progress, &ProgressKeeper::resumeRequested, this,
@@ -69,11 +70,30 @@ void PlayerEngineBridge::onStreamOpened()
     MpvEngine *current = engine();
     // A new engine starts at full volume; the page keeps the level the user dragged to.
     current->setVolume(m_parts.controls->volume());
-    if (!m_parts.tracks->subtitlesEnabled())
-        current->selectSubtitleTrack(MediaTrack::none());
+    applySubtitleChoice();
     m_parts.progress->expectResume(m_parts.entries->currentUrl());
     m_parts.progress->durationKnown(current->duration());
     m_parts.guide->engineCreated();
+}
+
+void PlayerEngineBridge::adopt(MpvEngine *running)
+{
+    m_parts.session->adopt(running);
+    applySubtitleChoice();
+}
+
+void PlayerEngineBridge::applySubtitleChoice()
+{
+    if (!m_parts.tracks->subtitlesEnabled())
+        engine()->selectSubtitleTrack(MediaTrack::none());
+}
+
+void PlayerEngineBridge::saveProgress()
+{
+    if (const MpvEngine *current = engine())
+        m_parts.progress->saver().saveProgress(m_parts.entries->currentUrl(), current->position(),
+                                               current->duration(), m_parts.entries->currentLogo(),
+                                               m_parts.entries->currentName());
 }
 
 void PlayerEngineBridge::readPictureSize()

@@ -13,8 +13,9 @@
 
 // Where the player page's panel states meet the engine. The panel states never hold the engine:
 // this bridge reads the session's current engine into them (transport, tracks, picture size,
-// diagnostics) and carries their intents (volume, track choice, resume) back to it. Besides
-// the session it is the only part of the page that touches the engine.
+// diagnostics, the position to save) and carries their intents (volume, track choice, resume)
+// back to it. Besides the session and the transport it is the only part of the page that
+// touches the engine.
 class PlayerEngineBridge : public QObject
 {
     Q_OBJECT
@@ -29,11 +30,16 @@ public:
         DiagnosticsState *diagnostics = nullptr;
         ProgressKeeper *progress = nullptr;
         ProgrammeGuideState *guide = nullptr;
-        // The playing entry: a stream that opens resumes from its saved position.
+        // The playing entry: its position is saved, and a stream that opens resumes from it.
         const EntryNavigation *entries = nullptr;
     };
 
     PlayerEngineBridge(const Parts &parts, QObject *parent = nullptr);
+
+    // Takes over a preview's running engine, with the page's subtitle choice.
+    void adopt(MpvEngine *running);
+    // Saves where the playing entry is.
+    void saveProgress();
 
 signals:
     // The session's engine changed and the states were read from the new one.
@@ -44,6 +50,7 @@ private:
     void connectIntents();
     void onEngineChanged();
     void onStreamOpened();
+    void applySubtitleChoice();
     void readTracks();
     void readSelectedTracks();
     void readTransport();

@@ -19,6 +19,12 @@ void ProgressKeeper::setEntryKind(const QString &contentType, qint64 playlistId)
     m_saver = ProgressSaver(contentType, playlistId);
 }
 
+void ProgressKeeper::recordLiveView(const EntryNavigation &entries) const
+{
+    m_saver.recordLiveView(entries.currentUrl(), entries.currentEntry(), entries.currentLogo(),
+                           entries.currentName());
+}
+
 void ProgressKeeper::start()
 {
     if (!isLive())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "player/playback_timer.h"
+#include "screens/player/entry_navigation.h"
 #include "screens/player/progress_saver.h"
 
 #include <QObject>
@@ -25,6 +26,8 @@ public:
     void setEntryKind(const QString &contentType, qint64 playlistId);
     bool isLive() const { return m_saver.isLive(); }
     const ProgressSaver &saver() const { return m_saver; }
+    // A live channel was opened or switched to: it goes to the recently watched.
+    void recordLiveView(const EntryNavigation &entries) const;
 
     // Starts the periodic saving (nothing for live pages).
     void start();
@@ -38,7 +41,7 @@ public:
     void durationKnown(double durationSeconds);
 
 signals:
-    // Time for a periodic save: the page answers with what plays.
+    // Time for a periodic save: the engine bridge answers with what plays.
     void saveDue();
     void resumeRequested(std::chrono::seconds position, const QString &message);
 
