@@ -4,6 +4,7 @@
 #include "core/localization/locale_controller.h"
 #include "platform/logging_categories.h"
 #include "platform/media_engine_library.h"
+#include "screens/dashboard_preload.h"
 #include "services/api_service.h"
 #include "services/background_notification_service.h"
 
@@ -29,6 +30,14 @@ QCoro::Task<TavrinApp::EntryScreen> Startup::resolveEntryScreen()
     const bool signedIn = result.value(QStringLiteral("success")) == QVariant(true);
     co_return signedIn ? TavrinApp::EntryScreen::Dashboard
                        : TavrinApp::EntryScreen::ConnectionError;
+}
+
+QCoro::Task<TavrinApp::EntryScreen> Startup::resolveEntryScreenAndPreload()
+{
+    const TavrinApp::EntryScreen screen = co_await resolveEntryScreen();
+    if (screen == TavrinApp::EntryScreen::Dashboard)
+        DashboardPreload::start();
+    co_return screen;
 }
 
 void Startup::setUpLocale(QQmlEngine *engine)
@@ -64,7 +73,7 @@ QCoro::Task<int> Startup::run(QQmlApplicationEngine *engine)
     // thread while the credential store is asked; the engine keeps them for the window below.
     QPointer<QQmlComponent> types =
         new QQmlComponent(engine, mainWindowUrl(), QQmlComponent::Asynchronous, engine);
-    QCoro::Task<TavrinApp::EntryScreen> entry = resolveEntryScreen();
+    QCoro::Task<TavrinApp::EntryScreen> entry = resolveEntryScreenAndPreload();
     if (types->isLoading())
         co_await qCoro(types.get(), &QQmlComponent::statusChanged);
     if (!guard)

@@ -22,6 +22,10 @@ public:
     // The dashboard when a token is stored; otherwise the result of a device sign-in.
     static QCoro::Task<TavrinApp::EntryScreen> resolveEntryScreen();
 
+    // The same, and for the dashboard its first service calls are sent at once: their replies
+    // then arrive while the window and the dashboard are being built.
+    static QCoro::Task<TavrinApp::EntryScreen> resolveEntryScreenAndPreload();
+
     // Creates the process-wide locale controller, loads the stored choice and keeps the
     // engine's catalogues in step with it.
     static void setUpLocale(QQmlEngine *engine);

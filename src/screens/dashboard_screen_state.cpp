@@ -1,6 +1,7 @@
 #include "screens/dashboard_screen_state.h"
 
 #include "core/localization/locale_controller.h"
+#include "screens/dashboard_preload.h"
 #include "screens/tab_index_cache.h"
 #include "services/announcement_impressions.h"
 #include "services/api_service.h"
@@ -72,7 +73,8 @@ QString tileUnit(const QString &kind)
 
 } // namespace
 
-DashboardScreenState::DashboardScreenState(QObject *parent) : QObject(parent)
+DashboardScreenState::DashboardScreenState(QObject *parent)
+    : QObject(parent), m_preload(DashboardPreload::take(this))
 {
     LocaleController::onTextsRetranslated(this, [this] { retranslate(); });
     runFullLoad();
@@ -377,13 +379,23 @@ QString DashboardScreenState::interfaceLanguage()
     return LocaleController::resolveLanguage({}, QLocale::system().uiLanguages());
 }
 
+QCoro::Task<std::optional<QJsonObject>> DashboardScreenState::fetchConfig()
+{
+    return m_preload ? m_preload->config() : ApiService::fetchConfig();
+}
+
+QCoro::Task<SharedCatalog> DashboardScreenState::fetchChannels(qint64 playlistId)
+{
+    return m_preload ? m_preload->channels(playlistId) : ApiService::fetchChannels(playlistId);
+}
+
 QCoro::Task<void> DashboardScreenState::runFullLoad()
 {
     QPointer<DashboardScreenState> self(this);
     setLoading(true);
     loadContentFilter();
     const QString deviceId = ApiService::getActiveDeviceId().value_or(QString());
-    const std::optional<QJsonObject> config = co_await ApiService::fetchConfig();
+    const std::optional<QJsonObject> config = co_await fetchConfig();
     if (!self)
         co_return;
     setDeviceId(deviceId);
@@ -408,7 +420,7 @@ QCoro::Task<void> DashboardScreenState::loadPlaylistDetails(qint64 playlistId, b
     const quint64 generation = ++m_detailsGeneration;
     if (!silent)
         setLoading(true);
-    const SharedCatalog catalog = co_await ApiService::fetchChannels(playlistId);
+    const SharedCatalog catalog = co_await fetchChannels(playlistId);
     if (!self || generation != m_detailsGeneration)
         co_return;
     showChannels(catalog, FavoritesService::getFavorites(playlistId));
@@ -418,7 +430,7 @@ QCoro::Task<void> DashboardScreenState::loadPlaylistDetails(qint64 playlistId, b
 QCoro::Task<void> DashboardScreenState::refreshPlaylists()
 {
     QPointer<DashboardScreenState> self(this);
-    const std::optional<QJsonObject> config = co_await ApiService::fetchConfig();
+    const std::optional<QJsonObject> config = co_await fetchConfig();
     if (!self || !config)
         co_return;
     setPlaylists(playlistsOf(*config));

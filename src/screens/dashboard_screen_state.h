@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QVariantList>
 #include <QVariantMap>
@@ -17,6 +18,8 @@
 // The home screen: one tile per kind of content of the active playlist, the shortcuts, the
 // service's announcement and the device identifier. Loads the playlists and the active
 // playlist's entries and hands them to the screens it opens.
+class DashboardPreload;
+
 class DashboardScreenState : public QObject
 {
     Q_OBJECT
@@ -124,6 +127,9 @@ signals:
     void screenRequested(const QString &screen, const QVariantMap &arguments);
 
 private:
+    // The service's calls, or the replies of the calls start-up sent ahead.
+    QCoro::Task<std::optional<QJsonObject>> fetchConfig();
+    QCoro::Task<SharedCatalog> fetchChannels(qint64 playlistId);
     QCoro::Task<void> runFullLoad();
     QCoro::Task<void> loadPlaylistDetails(qint64 playlistId, bool silent);
     QCoro::Task<void> refreshPlaylists();
@@ -142,6 +148,8 @@ private:
     QString activePlaylistNameArgument() const;
     static QString interfaceLanguage();
 
+    // The calls start-up sent ahead for the first dashboard; null for any other.
+    QPointer<DashboardPreload> m_preload;
     bool m_loading = true;
     QString m_deviceId;
     PlaylistList m_playlists;

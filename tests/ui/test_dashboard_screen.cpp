@@ -1,5 +1,6 @@
 #include "l10n/app_localizations.h"
 #include "platform/platform_registry.h"
+#include "screens/dashboard_preload.h"
 #include "screens/dashboard_screen_state.h"
 #include "services/announcement_impressions.h"
 #include "services/content_prefs_service.h"
@@ -52,6 +53,9 @@ private slots:
     void init();
     void cleanup();
     void firstLoadPicksFirstPlaylist();
+    void takesOverTheCallsSentAhead_data();
+    void takesOverTheCallsSentAhead();
+    void failedCallSentAheadIsHandedOverOnce();
     void pickerSwitchesAndReloads();
     void managementClosedRefreshesPlaylists();
     void contentFilterMovieLeavesOneCentredTile();
@@ -204,6 +208,69 @@ void TestDashboardScreen::firstLoadPicksFirstPlaylist()
     for (const char *kind : {"tile_live", "tile_movie", "tile_series"})
         countLines << VisualTree::findNamed(find(kind), "countLine")->property("text").toString();
     QCOMPARE(countLines, QStringList({"2 Channels", "1 Movies", "0 Series"}));
+}
+
+void TestDashboardScreen::takesOverTheCallsSentAhead_data()
+{
+    QTest::addColumn<int>("configDelayMs");
+    QTest::addColumn<bool>("repliesBeforeTheScreen");
+    QTest::newRow("replies in before the screen is built") << 0 << true;
+    QTest::newRow("screen built while the calls are on their way") << 400 << false;
+}
+
+// Start-up sends the dashboard's first calls ahead: the first dashboard shows their replies
+// without calling again; later loads call the service as before.
+void TestDashboardScreen::takesOverTheCallsSentAhead()
+{
+    QFETCH(int, configDelayMs);
+    QFETCH(bool, repliesBeforeTheScreen);
+    FakeService::Reply config = FakeService::json(200, kThreePlaylists);
+    config.delay = std::chrono::milliseconds(configDelayMs);
+    m_service->on("GET", kConfig, config);
+
+    QPointer<DashboardPreload> preload = DashboardPreload::start();
+    if (repliesBeforeTheScreen) {
+        QSignalSpy channels(preload.get(), &DashboardPreload::channelsArrived);
+        QVERIFY(channels.wait(kLoadTimeoutMs));
+    }
+    open();
+    QCOMPARE(DashboardPreload::take(nullptr), nullptr);
+    // Replies already in: the screen's first frame has the tiles, not the loading indicator.
+    if (repliesBeforeTheScreen)
+        QVERIFY(!state()->loading());
+    waitLoaded();
+    QCOMPARE(state()->activePlaylistId(), 7);
+    QCOMPARE(state()->liveCount(), 2);
+    QCOMPARE(state()->movieCount(), 1);
+    QCOMPARE(find("deviceIdLabel")->property("text").toString(), QString("DEV-1"));
+    QCOMPARE(m_service->requestsTo(kConfig).size(), 1);
+    QCOMPARE(m_service->requestsTo(channelsPath(7)).size(), 1);
+
+    state()->refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(channelsPath(7)).size(), 2, kLoadTimeoutMs);
+    QCOMPARE(m_service->requestsTo(kConfig).size(), 2);
+    waitLoaded();
+    QCOMPARE(state()->liveCount(), 2);
+}
+
+// A configuration call sent ahead that failed leaves the dashboard as its own failed call
+// would; a refresh then asks the service again.
+void TestDashboardScreen::failedCallSentAheadIsHandedOverOnce()
+{
+    m_service->on("GET", kConfig, FakeService::json(500, R"({"success":false})"));
+    QPointer<DashboardPreload> preload = DashboardPreload::start();
+    QSignalSpy config(preload.get(), &DashboardPreload::configArrived);
+    QVERIFY(config.wait(kLoadTimeoutMs));
+    open();
+    waitLoaded();
+    QVERIFY(!state()->hasActivePlaylist());
+    QCOMPARE(m_service->requestsTo(kConfig).size(), 1);
+    QCOMPARE(m_service->requestsTo(channelsPath(7)).size(), 0);
+
+    m_service->on("GET", kConfig, FakeService::json(200, kThreePlaylists));
+    state()->refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(state()->liveCount(), 2, kLoadTimeoutMs);
+    QCOMPARE(m_service->requestsTo(kConfig).size(), 2);
 }
 
 void TestDashboardScreen::pickerSwitchesAndReloads()
