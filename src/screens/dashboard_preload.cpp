@@ -71,7 +71,7 @@ QCoro::Task<std::optional<QJsonObject>> DashboardPreload::config()
         co_return co_await ApiService::fetchConfig();
     if (!m_config)
         co_await qCoro(this, &DashboardPreload::configArrived);
-    co_return *m_config;
+    co_return std::exchange(m_config, std::nullopt).value();
 }
 
 QCoro::Task<SharedCatalog> DashboardPreload::channels(qint64 playlistId)
@@ -81,5 +81,6 @@ QCoro::Task<SharedCatalog> DashboardPreload::channels(qint64 playlistId)
     m_channelsTaken = true;
     if (!m_channels)
         co_await qCoro(this, &DashboardPreload::channelsArrived);
-    co_return *m_channels;
+    // Not kept here: the dashboard may replace the list long before it lets this go.
+    co_return std::exchange(m_channels, std::nullopt).value();
 }
