@@ -19,7 +19,7 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(
         QString::fromLatin1(ApplicationIdentity::kDisplayName));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationIdentity::kDesktopEntry));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrin-player.svg")));
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrin-player.png")));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // libmpv refuses to start under a locale whose decimal separator is not a point.
     std::setlocale(LC_NUMERIC, "C");
