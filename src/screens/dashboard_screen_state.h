@@ -15,11 +15,11 @@
 #include <QtQml/qqmlregistration.h>
 #include <optional>
 
+class DashboardPreload;
+
 // The home screen: one tile per kind of content of the active playlist, the shortcuts, the
 // service's announcement and the device identifier. Loads the playlists and the active
 // playlist's entries and hands them to the screens it opens.
-class DashboardPreload;
-
 class DashboardScreenState : public QObject
 {
     Q_OBJECT
