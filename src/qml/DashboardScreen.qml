@@ -58,11 +58,19 @@ Page {
             item.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    // Keyboard and remote users start on the first tile; a focus they chose is kept.
+    // Keyboard and remote users start on the first tile; a focus they chose is kept, and shown
+    // again: it comes back with the page without a keyboard reason, which hides its ring.
     function focusFirstTileUnlessChosen() {
+        if (page.StackView.status !== StackView.Active)
+            return
         const current = page.Window.activeFocusItem
-        if (page.StackView.status === StackView.Active && (!current || current === page || !page.activeFocus))
+        if (!current || current === page || !page.activeFocus) {
             focusTile(0)
+        } else if (!current.visualFocus) {
+            // A focus is not given again to the item that holds it, nor is its reason changed.
+            current.focus = false
+            current.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     StackView.onActivated: {

@@ -490,6 +490,14 @@ void TestPlaylistScreen::remoteWalk()
         QTest::keyClick(&window.view(), Qt::Key(key));
     QTRY_COMPARE_WITH_TIMEOUT(currentPageName(window), page, kStepTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(focusedName(window), focused, kStepTimeoutMs);
+    if (page == QLatin1String("dashboardScreen")) {
+        // A remote user must see where the keys are, also after coming back.
+        const auto focusShown = [&window] {
+            const QVariant shown = window.view().activeFocusItem()->property("visualFocus");
+            return !shown.isValid() || shown.toBool();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(focusShown(), kStepTimeoutMs);
+    }
     if (!level.isEmpty())
         QCOMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->navLevel(), level);
     if (page == QLatin1String("playerScreen")) {
