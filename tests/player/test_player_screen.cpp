@@ -107,6 +107,7 @@ private slots:
     void quittingDuringABackOffOpensNothing();
     void savesAnEpisodeAsASeriesEntry();
 
+    void pausesAndResumesWithThePointer_data();
     void pausesAndResumesWithThePointer();
     void seeksByTheBar_data();
     void seeksByTheBar();
@@ -1179,9 +1180,32 @@ void TestPlayerScreen::click(const QString &objectName, QPointF share)
     QTest::mouseClick(&m_window->view(), Qt::LeftButton, {}, item->mapToScene(inside).toPoint());
 }
 
+void TestPlayerScreen::pausesAndResumesWithThePointer_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("contentType");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("movie") << "/long.mkv"
+                           << "movie"
+                           << "en";
+    QTest::newRow("live channel, en") << "/stream.ts"
+                                      << "live"
+                                      << "en";
+    QTest::newRow("live channel, ar") << "/stream.ts"
+                                      << "live"
+                                      << "ar";
+}
+
 void TestPlayerScreen::pausesAndResumesWithThePointer()
 {
-    QVERIFY(open(streamUrl("/long.mkv")));
+    QFETCH(QString, path);
+    QFETCH(QString, contentType);
+    QFETCH(QString, language);
+    const QVariantList channels{entry("One", streamUrl(path), "News"),
+                                entry("Two", streamUrl(path), "News")};
+    QVERIFY(open(streamUrl(path), contentType,
+                 contentType == QLatin1String("live") ? channels : QVariantList{}, 0, {},
+                 language));
     QVERIFY(waitUntilPlaying());
     QVERIFY(waitForPosition(1.0));
     auto *pauseSymbol = m_window->find<QQuickItem>(QStringLiteral("pauseSymbol"));
