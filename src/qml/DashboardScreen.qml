@@ -66,7 +66,7 @@ Page {
         const current = page.Window.activeFocusItem
         if (!current || current === page || !page.activeFocus) {
             focusTile(0)
-        } else if (!current.visualFocus) {
+        } else {
             // A focus is not given again to the item that holds it, nor is its reason changed.
             current.focus = false
             current.forceActiveFocus(Qt.TabFocusReason)
