@@ -2,7 +2,6 @@ pragma ComponentBehavior: Bound
 
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrin
 
@@ -51,12 +50,12 @@ Rectangle {
                 color: Theme.dimmedText
             }
 
-            BusyIndicator {
+            StepSpinner {
                 objectName: "previewSpinner"
                 anchors.centerIn: parent
                 running: pane.preview.loading
                 visible: running
-                Material.accent: Theme.primary
+                color: Theme.primary
             }
         }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import Tavrin
 
 // Covers the page while a stream opens or reconnects, and takes the pointer meanwhile; an open
@@ -25,10 +24,10 @@ Rectangle {
         anchors.centerIn: parent
         spacing: 16
 
-        BusyIndicator {
+        StepSpinner {
             anchors.horizontalCenter: parent.horizontalCenter
             running: overlay.visible
-            Material.accent: Theme.primary
+            color: Theme.primary
         }
 
         Label {
