@@ -1,9 +1,9 @@
 #include "player/gl_video_item.h"
 
+#include "player/gl_video_refresh_job.h"
 #include "player/gl_video_renderer.h"
 
 #include <QQuickWindow>
-#include <QRunnable>
 
 GlVideoItem::GlVideoItem(QQuickItem *parent) : QQuickFramebufferObject(parent)
 {
@@ -21,10 +21,15 @@ void GlVideoItem::setCore(MpvCorePtr core)
     if (core == m_link->wanted())
         return;
     m_link->want(std::move(core));
-    update();
-    // The next synchronisation waits for the GUI thread and a frame; a job runs as soon as the
-    // render thread is free, so a closing instance goes and a new one opens that much sooner.
+    refresh();
+}
+
+void GlVideoItem::refresh()
+{
+    // A job runs as soon as the render thread is free; a synchronisation waits for the GUI
+    // thread and then draws a whole frame, which while a stream opens only holds it up.
     if (window())
-        window()->scheduleRenderJob(QRunnable::create([link = m_link] { link->follow(); }),
-                                    QQuickWindow::NoStage);
+        window()->scheduleRenderJob(new GlVideoRefreshJob(m_link, this), QQuickWindow::NoStage);
+    else
+        update();
 }

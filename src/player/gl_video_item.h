@@ -17,6 +17,9 @@ public:
     // Binds to `core` (null to let go). The renderer lets go of its render context first and
     // makes the next one in a render job, between frames, or at its next synchronisation.
     void setCore(MpvCorePtr core);
+    // Brings the renderer up to date with a render job, between frames: the instance to draw,
+    // closed instances' render contexts to free, a new frame to draw.
+    void refresh();
     MpvCorePtr core() const { return m_link->wanted(); }
     const std::shared_ptr<GlVideoLink> &link() const { return m_link; }
 

@@ -20,9 +20,7 @@ void GlVideoLink::detach(const GlVideoRenderer *renderer)
         m_renderer = nullptr;
 }
 
-void GlVideoLink::follow()
+bool GlVideoLink::refresh()
 {
-    // Without a renderer the next synchronisation does it.
-    if (m_renderer)
-        m_renderer->follow(wanted());
+    return m_renderer && m_renderer->refresh(wanted());
 }

@@ -20,9 +20,10 @@ public:
     // Render thread only, where the renderer is made and destroyed and where jobs run.
     void attach(GlVideoRenderer *renderer) { m_renderer = renderer; }
     void detach(const GlVideoRenderer *renderer);
-    // Makes or lets go of render contexts to match what is wanted, where the scene graph's
-    // OpenGL context is current.
-    void follow();
+    // Makes or lets go of render contexts to match what is wanted, frees closed instances' ones
+    // and asks for a frame when libmpv has one, where the scene graph's OpenGL context is
+    // current; false when there is no renderer yet or no such context.
+    bool refresh();
 
 private:
     mutable std::mutex m_mutex;

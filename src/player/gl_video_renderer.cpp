@@ -16,6 +16,19 @@ namespace {
 // about what an unload takes once its frames are taken, so a switch rarely draws one frame
 // late, and never the 200 ms the video output would wait for a frame nobody takes.
 constexpr std::chrono::milliseconds kCloseWait{40};
+
+// From any thread: the item schedules a render job that brings its renderer up to date.
+void refreshFromGuiThread(const QPointer<GlVideoItem> &item)
+{
+    QMetaObject::invokeMethod(
+        qApp,
+        [item] {
+            if (item)
+                item->refresh();
+        },
+        Qt::QueuedConnection);
+}
+
 } // namespace
 
 GlVideoRenderer::GlVideoRenderer(GlVideoItem *item) : m_item(item), m_link(item->link())
@@ -44,15 +57,23 @@ void GlVideoRenderer::synchronize(QQuickFramebufferObject *item)
     adopt(video->core());
 }
 
-void GlVideoRenderer::follow(const MpvCorePtr &core)
+bool GlVideoRenderer::refresh(const MpvCorePtr &core)
 {
     // Another OpenGL context may be current where jobs run on the GUI thread.
-    if (!sceneGraphContextIsCurrent() || !adopt(core))
-        return;
-    if (m_core)
+    if (!sceneGraphContextIsCurrent())
+        return false;
+    if (adopt(core) && m_core)
         createContext();
     if (std::exchange(m_contextRetired, false))
         m_retired.settle(kCloseWait);
+    else
+        m_retired.sweep();
+    // Drawn by the render thread alone: the GUI thread has nothing to synchronise for a frame,
+    // and may be busy. A closed instance's last picture stays until the next one's first,
+    // under the loading overlay: clearing it would cost a frame while the next one opens.
+    if (m_context && (mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME))
+        update();
+    return true;
 }
 
 bool GlVideoRenderer::adopt(const MpvCorePtr &core)
@@ -132,15 +153,8 @@ void GlVideoRenderer::retireContext()
 {
     if (m_context) {
         m_contextRetired = true;
-        m_retired.retire(m_context, std::move(m_core), [item = m_item] {
-            QMetaObject::invokeMethod(
-                qApp,
-                [item] {
-                    if (item)
-                        item->update();
-                },
-                Qt::QueuedConnection);
-        });
+        m_retired.retire(m_context, std::move(m_core),
+                         [item = m_item] { refreshFromGuiThread(item); });
     }
     m_context = nullptr;
     m_core.reset();
@@ -175,14 +189,9 @@ void GlVideoRenderer::reportVideoOutput()
 
 void GlVideoRenderer::requestUpdate(void *context)
 {
-    // Runs on a libmpv thread: ask the GUI thread for a new frame and nothing more.
-    QMetaObject::invokeMethod(
-        qApp,
-        [item = static_cast<GlVideoRenderer *>(context)->m_item] {
-            if (item)
-                item->update();
-        },
-        Qt::QueuedConnection);
+    // Runs on a libmpv thread, where libmpv may not be called back: whether there is a frame
+    // is asked from the render thread.
+    refreshFromGuiThread(static_cast<GlVideoRenderer *>(context)->m_item);
 }
 
 void *GlVideoRenderer::procAddress(void *, const char *name)

@@ -19,10 +19,11 @@ public:
     explicit GlVideoRenderer(GlVideoItem *item);
     ~GlVideoRenderer() override;
 
-    // Lets go of the current instance's render context and makes one for `core`, from a render
-    // job; does nothing unless the scene graph's OpenGL context is current (the next
-    // synchronisation does it then).
-    void follow(const MpvCorePtr &core);
+    // From a render job: lets go of the current instance's render context and makes one for
+    // `core` if it changed, frees the render contexts of instances that have closed, and when
+    // libmpv has a new frame asks the render thread to draw it, without the GUI thread. Does
+    // nothing and answers false unless the scene graph's OpenGL context is current.
+    bool refresh(const MpvCorePtr &core);
 
 protected:
     QOpenGLFramebufferObject *createFramebufferObject(const QSize &size) override;
