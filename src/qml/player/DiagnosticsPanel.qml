@@ -71,7 +71,9 @@ Rectangle {
         }
 
         Repeater {
-            model: panel.diagnostics.rows
+            // Made only while shown: a stream opening beneath the hidden panel need not wait
+            // for its rows.
+            model: panel.visible ? panel.diagnostics.rows : []
 
             delegate: RowLayout {
                 id: row
