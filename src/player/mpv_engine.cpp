@@ -171,6 +171,26 @@ MpvEngine::Options MpvEngine::createOptions(qint64 bufferBytes)
     };
 }
 
+MpvEngine::Options MpvEngine::optionalOptions()
+{
+    return {
+        // Came with libmpv 0.36.
+        {"subs-fallback", "yes"},
+        // libmpv's own on-screen tools, each a script started with every instance (which
+        // competes with the opening stream for the processor) and never shown here. Their
+        // names differ between versions.
+        {"load-scripts", "no"},
+        {"load-stats-overlay", "no"},
+        {"load-osd-console", "no"},
+        {"load-console", "no"},
+        {"load-auto-profiles", "no"},
+        {"load-select", "no"},
+        {"load-commands", "no"},
+        {"load-positioning", "no"},
+        {"load-context-menu", "no"},
+    };
+}
+
 void MpvEngine::setCreateOptions(qint64 bufferBytes)
 {
     mpv_handle *handle = m_core->handle();
@@ -186,8 +206,8 @@ void MpvEngine::setCreateOptions(qint64 bufferBytes)
     const QString cacheDirectory = streamCacheDirectory();
     if (!cacheDirectory.isEmpty())
         mpv_set_option_string(handle, "cache-dir", QFile::encodeName(cacheDirectory).constData());
-    // Came with libmpv 0.36; older versions reject it, which is no reason to fail.
-    mpv_set_option_string(handle, "subs-fallback", "yes");
+    for (const auto &[name, value] : optionalOptions())
+        mpv_set_option_string(handle, name.constData(), value.constData());
     const QByteArray audioOutput = qgetenv(kAudioOutputVariable);
     if (!audioOutput.isEmpty())
         mpv_set_option_string(handle, "ao", audioOutput.constData());

@@ -64,6 +64,8 @@ public:
     // The options every instance is created with, in the order they are set. Video starts off
     // ("vid" no, "vo" null) until a surface has a render context for it.
     static Options createOptions(qint64 bufferBytes);
+    // Set after those where this libmpv knows them; an unknown one is skipped, not an error.
+    static Options optionalOptions();
 
     // Writes "hwdec" and "demuxer-readahead-secs"; a failed write is ignored. Automatic decoding
     // asks for what an earlier instance found (HardwareDecodingProbe).

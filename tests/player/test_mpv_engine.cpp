@@ -201,6 +201,12 @@ void TestMpvEngine::createOptionsReadBack_data()
                                                << "no";
     QTest::newRow("disk cache") << "cache-on-disk"
                                 << "yes";
+    QTest::newRow("no statistics overlay script") << "load-stats-overlay"
+                                                  << "no";
+    QTest::newRow("no automatic profiles script") << "load-auto-profiles"
+                                                  << "no";
+    QTest::newRow("no scripts from a configuration directory") << "load-scripts"
+                                                               << "no";
     QTest::newRow("playlist protocols, no local files")
         << "demuxer-lavf-o"
         << "seg_max_retry=5,strict=experimental,allowed_extensions=ALL,"
