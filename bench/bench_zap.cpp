@@ -38,7 +38,7 @@
 
 namespace {
 
-constexpr int kSwitches = 31;
+constexpr int kDefaultSwitches = 31;
 constexpr int kFrameTimeoutMs = 20000;
 // Checking once a millisecond keeps the wait from spinning on a core the decoder needs.
 constexpr std::chrono::milliseconds kPollInterval{1};
@@ -161,6 +161,23 @@ public:
         return ok ? std::optional(trace) : std::nullopt;
     }
 
+    // Lets the channel play on until its first picture is on screen and then for `phase`: a
+    // user switches while a channel plays, at any moment between two of its frames, and never
+    // before its picture has appeared. Switching the moment the first frame is drawn would
+    // always find the render thread still composing that frame.
+    void watch(std::chrono::milliseconds phase)
+    {
+        bool swapped = false;
+        const QMetaObject::Connection connection = QObject::connect(
+            &m_window.view(), &QQuickWindow::frameSwapped, m_surface, [&] { swapped = true; },
+            Qt::QueuedConnection);
+        runUntil([&] { return swapped; });
+        QObject::disconnect(connection);
+        QElapsedTimer clock;
+        clock.start();
+        runUntil([&] { return clock.elapsed() >= phase.count(); });
+    }
+
     QString backend() const
     {
         return m_surface->backend() == VideoSurface::Backend::OpenGL ? QStringLiteral("opengl")
@@ -246,6 +263,18 @@ public:
         return trace;
     }
 
+    // Plays on for `phase`, drawing each new frame as it comes, as the page does between
+    // switches: the previous instance then closes at the same spread of moments as the page's.
+    void watch(std::chrono::milliseconds phase)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        runUntil([&] {
+            renderIfNewFrame();
+            return clock.elapsed() >= phase.count();
+        });
+    }
+
 private:
     // As the page closes an instance: stop it and take its pending frames without drawing until
     // its video output has closed. Freeing a render context while a frame waits to be taken
@@ -265,6 +294,7 @@ private:
         }
         if (m_handle)
             mpv_terminate_destroy(m_handle);
+
         m_render = nullptr;
         m_handle = nullptr;
     }
@@ -318,7 +348,8 @@ private:
                        PlaybackTuning::readAheadSeconds(kStreamMode).toUtf8()};
             const QByteArray cache = qgetenv("XDG_CACHE_HOME") + "/bare-stream-cache";
             QDir().mkpath(QString::fromLocal8Bit(cache));
-            options << std::pair<QByteArray, QByteArray>{"cache-dir", cache};
+            options << std::pair<QByteArray, QByteArray>{"cache-dir", cache}
+                    << MpvEngine::optionalOptions();
         }
         return options + m_extra;
     }
@@ -411,6 +442,23 @@ QJsonObject figuresJson(const Figures &figures)
             {QStringLiteral("worst_ms"), figures.worstMs}};
 }
 
+// Spread over two frame times of the 25 frames a second streams, in an order that does not
+// repeat within a run.
+std::chrono::milliseconds watchPhase(int switchNumber)
+{
+    constexpr int kSpreadMs = 80;
+    constexpr int kStepMs = 37;
+    return std::chrono::milliseconds(switchNumber * kStepMs % kSpreadMs);
+}
+
+// `--switches N` where given, else the default.
+int switchCount(const QStringList &arguments)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--switches"));
+    const int count = at >= 0 && at + 1 < arguments.size() ? arguments.at(at + 1).toInt() : 0;
+    return count > 0 ? count : kDefaultSwitches;
+}
+
 int fail(const char *what)
 {
     std::fprintf(stderr, "bench_zap: %s\n", what);
@@ -430,6 +478,7 @@ int main(int argc, char **argv)
     TestProfile profile;
     qputenv("XDG_CACHE_HOME", QFile::encodeName(profile.directory() + "/cache"));
     const StreamServerThread server(QStringLiteral(TAVRIN_ZAP_MEDIA_DIR));
+    const int switches = switchCount(application.arguments());
 
     QList<double> pageTimes;
     QList<double> createdTimes;
@@ -440,12 +489,14 @@ int main(int argc, char **argv)
         PagePath page(server);
         if (!page.open())
             return fail("the player page showed no first frame (it needs the OpenGL backend)");
+        page.watch(watchPhase(0));
         backend = page.backend();
-        for (int i = 1; i <= kSwitches; ++i) {
+        for (int i = 1; i <= switches; ++i) {
             const std::optional<PagePath::Trace> trace =
                 page.zapTo(static_cast<int>(i % kStreamPaths.size()));
             if (!trace)
                 return fail("a switch showed no first frame");
+            page.watch(watchPhase(i));
             pageTimes << trace->firstFrameMs;
             createdTimes << trace->engineCreatedMs;
             contextTimes << trace->renderContextMs;
@@ -467,11 +518,12 @@ int main(int argc, char **argv)
         QList<double> times;
         QList<double> destroyedTimes;
         QList<double> createdTimes;
-        for (int i = 1; i <= kSwitches; ++i) {
+        for (int i = 1; i <= switches; ++i) {
             const std::optional<BarePath::Trace> trace =
                 bare.switchTo(server.url(kStreamPaths.at(i % kStreamPaths.size())).toString());
             if (!trace)
                 return std::nullopt;
+            bare.watch(watchPhase(i));
             times << trace->firstFrameMs;
             destroyedTimes << trace->destroyedMs;
             createdTimes << trace->createdMs;
@@ -505,7 +557,7 @@ int main(int argc, char **argv)
     const Figures pageFigures = summarise(pageTimes);
     QJsonObject result{
         {QStringLiteral("bench"), QStringLiteral("zap")},
-        {QStringLiteral("switches"), kSwitches},
+        {QStringLiteral("switches"), switches},
         {QStringLiteral("backend"), backend},
         {QStringLiteral("page"), figuresJson(pageFigures)},
         {QStringLiteral("page_trace_median_ms"),
