@@ -6,6 +6,7 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions>
+#include <QQuickOpenGLUtils>
 #include <QQuickWindow>
 #include <QSGRendererInterface>
 #include <mpv/render_gl.h>
@@ -31,13 +32,20 @@ void refreshFromGuiThread(const QPointer<GlVideoItem> &item)
 
 } // namespace
 
-GlVideoRenderer::GlVideoRenderer(GlVideoItem *item) : m_item(item), m_link(item->link())
+GlVideoRenderer::GlVideoRenderer(GlVideoItem *item)
+    : m_item(item), m_link(item->link()), m_window(item->window())
 {
     m_link->attach(this);
+    // Emitted on the render thread once the window's pass has begun (cleared), before the
+    // scene is recorded into it.
+    m_passStarts = QObject::connect(
+        m_window, &QQuickWindow::beforeRenderPassRecording, m_window,
+        [this] { drawUnderScene(); }, Qt::DirectConnection);
 }
 
 GlVideoRenderer::~GlVideoRenderer()
 {
+    QObject::disconnect(m_passStarts);
     m_link->detach(this);
     // Before the core reference goes: the handle must outlive its render context.
     if (m_context)
@@ -54,6 +62,8 @@ void GlVideoRenderer::synchronize(QQuickFramebufferObject *item)
 {
     auto *video = static_cast<GlVideoItem *>(item);
     m_window = video->window();
+    m_underScene = video->drawsUnderScene();
+    m_windowPixels = m_window->size() * m_window->effectiveDevicePixelRatio();
     adopt(video->core());
 }
 
@@ -96,37 +106,64 @@ bool GlVideoRenderer::sceneGraphContextIsCurrent() const
 
 void GlVideoRenderer::render()
 {
+    m_window->beginExternalCommands();
+    prepareContexts();
+    if (!m_underScene) {
+        QOpenGLFramebufferObject *target = framebufferObject();
+        // The framebuffer object is already the right way up for Qt Quick.
+        draw(int(target->handle()), target->size(), false);
+    }
+    m_window->endExternalCommands();
+}
+
+void GlVideoRenderer::drawUnderScene()
+{
+    if (!m_underScene)
+        return;
+    m_window->beginExternalCommands();
+    // The scene graph's state (culling among it) would hide libmpv's flipped drawing; this also
+    // binds the window's own framebuffer.
+    QQuickOpenGLUtils::resetOpenGLState();
+    GLint windowFramebuffer = 0;
+    QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_FRAMEBUFFER_BINDING,
+                                                                 &windowFramebuffer);
+    // A window's own framebuffer has its origin at the bottom.
+    draw(windowFramebuffer, m_windowPixels, true);
+    m_window->endExternalCommands();
+}
+
+void GlVideoRenderer::prepareContexts()
+{
     if (!m_context && m_core)
         createContext();
-    QOpenGLFramebufferObject *target = framebufferObject();
-    m_window->beginExternalCommands();
     if (std::exchange(m_contextRetired, false))
         m_retired.settle(kCloseWait);
     else
         m_retired.sweep();
+}
+
+void GlVideoRenderer::draw(int framebuffer, QSize size, bool flipY)
+{
     if (!m_context) {
         QOpenGLFunctions *gl = QOpenGLContext::currentContext()->functions();
-        target->bind();
+        gl->glBindFramebuffer(GL_FRAMEBUFFER, GLuint(framebuffer));
         gl->glClearColor(0, 0, 0, 1);
         gl->glClear(GL_COLOR_BUFFER_BIT);
-        m_window->endExternalCommands();
         return;
     }
     const bool newFrame = mpv_render_context_update(m_context) & MPV_RENDER_UPDATE_FRAME;
-    mpv_opengl_fbo fbo{int(target->handle()), target->width(), target->height(), 0};
-    // The framebuffer object is already the right way up for Qt Quick.
-    int flipY = 0;
+    mpv_opengl_fbo fbo{framebuffer, size.width(), size.height(), 0};
+    int flip = flipY ? 1 : 0;
     // The scene graph paces its frames itself; waiting here for a frame's display time would
     // hold up the whole window (and the GUI thread at its next sync) for up to a frame.
     int block = 0;
     mpv_render_param params[] = {
         {MPV_RENDER_PARAM_OPENGL_FBO, &fbo},
-        {MPV_RENDER_PARAM_FLIP_Y, &flipY},
+        {MPV_RENDER_PARAM_FLIP_Y, &flip},
         {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
         {MPV_RENDER_PARAM_INVALID, nullptr},
     };
     mpv_render_context_render(m_context, params);
-    m_window->endExternalCommands();
     if (newFrame)
         reportFirstFrame();
 }

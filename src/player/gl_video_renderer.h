@@ -12,7 +12,8 @@ class QQuickWindow;
 struct mpv_render_context;
 
 // The render-thread half of GlVideoItem: creates, uses and frees libmpv's OpenGL render context,
-// always with the scene graph's OpenGL context current.
+// always with the scene graph's OpenGL context current. Draws into the item's framebuffer object,
+// or into the window itself at the start of each frame while the item draws beneath the scene.
 class GlVideoRenderer : public QQuickFramebufferObject::Renderer
 {
 public:
@@ -31,6 +32,10 @@ protected:
     void render() override;
 
 private:
+    // Into `framebuffer` of `size` pixels, bound by the caller; black without a render context.
+    void draw(int framebuffer, QSize size, bool flipY);
+    void drawUnderScene();
+    void prepareContexts();
     static void requestUpdate(void *context);
     static void *procAddress(void *context, const char *name);
     // Lets go of the current instance for `core`; false when `core` is already the current one.
@@ -45,6 +50,9 @@ private:
     const QPointer<GlVideoItem> m_item;
     const std::shared_ptr<GlVideoLink> m_link;
     QQuickWindow *m_window = nullptr;
+    QMetaObject::Connection m_passStarts;
+    bool m_underScene = false;
+    QSize m_windowPixels;
     MpvCorePtr m_core;
     mpv_render_context *m_context = nullptr;
     RetiredRenderContexts m_retired;

@@ -52,6 +52,22 @@ void VideoSurface::setFit(Fit fit)
     emit fitChanged();
 }
 
+void VideoSurface::setUnderSceneWanted(bool wanted)
+{
+    if (wanted == m_underSceneWanted)
+        return;
+    m_underSceneWanted = wanted;
+    if (auto *gl = qobject_cast<GlVideoItem *>(m_output))
+        gl->setUnderSceneWanted(wanted);
+    emit underSceneChanged();
+}
+
+bool VideoSurface::drawsUnderScene() const
+{
+    const auto *gl = qobject_cast<const GlVideoItem *>(m_output);
+    return gl && gl->drawsUnderScene();
+}
+
 void VideoSurface::applyFit()
 {
     if (!m_engine)
@@ -86,6 +102,7 @@ void VideoSurface::createOutput()
 {
     if (m_backend == Backend::OpenGL) {
         auto *output = new GlVideoItem(this);
+        output->setUnderSceneWanted(m_underSceneWanted);
         connect(output, &GlVideoItem::frameRendered, this, &VideoSurface::onFrameRendered);
         connect(output, &GlVideoItem::videoOutputSettled, this,
                 &VideoSurface::onVideoOutputSettled);

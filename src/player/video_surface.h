@@ -20,6 +20,10 @@ class VideoSurface : public QQuickItem
     Q_PROPERTY(Fit fit READ fit WRITE setFit NOTIFY fitChanged)
     Q_PROPERTY(Backend backend READ backend NOTIFY backendChanged)
     Q_PROPERTY(bool frameShown READ isFrameShown NOTIFY firstFrameRendered)
+    // While it fills the window, the picture is drawn beneath the whole scene (OpenGL only):
+    // items below the surface then cover it, so set it only where nothing opaque lies below.
+    Q_PROPERTY(bool underScene READ isUnderSceneWanted WRITE setUnderSceneWanted NOTIFY
+                   underSceneChanged)
 
 public:
     enum class Fit
@@ -46,12 +50,17 @@ public:
     void setFit(Fit fit);
     Backend backend() const { return m_backend; }
     bool isFrameShown() const { return m_frameShown; }
+    bool isUnderSceneWanted() const { return m_underSceneWanted; }
+    void setUnderSceneWanted(bool wanted);
+    // Whether the picture is drawn beneath the scene now.
+    bool drawsUnderScene() const;
     bool isDisplayKeptAwake() const { return m_wakeLock.isHeld(); }
 
 signals:
     void engineChanged();
     void fitChanged();
     void backendChanged();
+    void underSceneChanged();
     // The first frame of the current engine reached the scene.
     void firstFrameRendered();
 
@@ -76,5 +85,6 @@ private:
     Backend m_backend = Backend::Undecided;
     QQuickItem *m_output = nullptr;
     bool m_frameShown = false;
+    bool m_underSceneWanted = false;
     DisplayWakeLock m_wakeLock;
 };

@@ -74,7 +74,12 @@ Page {
     }
     Component.onDestruction: playerState.close()
 
-    background: Rectangle { color: "black" }
+    // With OpenGL the surface covers the page in black itself, and once the page has settled it
+    // draws beneath the whole scene, where a background would hide it.
+    background: Rectangle {
+        color: "black"
+        visible: surface.backend !== VideoSurface.OpenGL
+    }
 
     PlayerScreenState {
         id: playerState
@@ -123,6 +128,8 @@ Page {
         anchors.fill: parent
         engine: playerState.engine
         fit: playerState.controls.fit
+        // Not while the page slides in or out over the one below.
+        underScene: !page.StackView.view || page.StackView.status === StackView.Active
     }
 
     Text {

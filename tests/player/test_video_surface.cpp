@@ -9,6 +9,8 @@
 #include <QDBusConnectionInterface>
 #include <QDir>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QQuickPaintedItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
@@ -45,6 +47,14 @@ public slots:
     void UnInhibit(uint) { ++uninhibits; }
 };
 
+// An item above the surface: it stays on top wherever the picture is drawn.
+class WhitePatch : public QQuickPaintedItem
+{
+public:
+    using QQuickPaintedItem::QQuickPaintedItem;
+    void paint(QPainter *painter) override { painter->fillRect(boundingRect(), Qt::white); }
+};
+
 } // namespace
 
 class TestVideoSurface : public QObject
@@ -57,6 +67,9 @@ private slots:
     void rendersFirstFrame();
     void fitsThePicture_data();
     void fitsThePicture();
+    void drawsBeneathTheScene_data();
+    void drawsBeneathTheScene();
+    void stopsDrawingBeneathWhenItNoLongerFillsTheWindow();
     void releaseWaitsForTheRenderContext();
     void automaticDecodingIsProbedOncePerProcess();
     void playsInAWindowThatIsNotShown();
@@ -162,6 +175,66 @@ void TestVideoSurface::fitsThePicture()
     const QPoint centre(kWideWindow.width() / 2, kWideWindow.height() / 2);
     QTRY_VERIFY_WITH_TIMEOUT(!isDark(grab().pixel(centre)), kPlaybackTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(isDark(grab().pixel(leftEdge)), barsBeside, kPlaybackTimeoutMs);
+}
+
+void TestVideoSurface::drawsBeneathTheScene_data()
+{
+    QTest::addColumn<bool>("wanted");
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<qreal>("opacity");
+    QTest::addColumn<bool>("beneath");
+
+    const QSizeF whole(kWideWindow);
+    QTest::newRow("asked, filling the window") << true << whole << 1.0 << true;
+    QTest::newRow("not asked") << false << whole << 1.0 << false;
+    QTest::newRow("half the window") << true << QSizeF(whole.width() / 2, whole.height()) << 1.0
+                                     << false;
+    QTest::newRow("translucent") << true << whole << 0.5 << false;
+}
+
+void TestVideoSurface::drawsBeneathTheScene()
+{
+    QFETCH(bool, wanted);
+    QFETCH(QSizeF, size);
+    QFETCH(qreal, opacity);
+    QFETCH(bool, beneath);
+
+    auto *patch = new WhitePatch(m_window->contentItem());
+    patch->setSize({24, 24});
+    m_surface->setUnderSceneWanted(wanted);
+    m_surface->setSize(size);
+    m_surface->setOpacity(opacity);
+    QVERIFY(startPlayback());
+    QTRY_COMPARE(m_surface->drawsUnderScene(),
+                 beneath && expectedBackend() == VideoSurface::Backend::OpenGL);
+    const QPoint centre(int(size.width()) / 2, int(size.height()) / 2);
+    QTRY_VERIFY_WITH_TIMEOUT(!isDark(grab().pixel(centre)), kPlaybackTimeoutMs);
+    const QImage picture = grab();
+    QCOMPARE(picture.pixel(8, 8), qRgb(255, 255, 255));
+    if (size == QSizeF(kWideWindow) && opacity == 1.0) {
+        const int redBar = kWideWindow.width() / 2 - kWideWindow.height() * 2 / 3 + 16;
+        QVERIFY(isRed(picture.pixel(redBar, kWideWindow.height() - 8)));
+        QVERIFY(!isRed(picture.pixel(redBar, 8)));
+    }
+    if (beneath) {
+        grab().save(QDir(QStringLiteral(TAVRIN_ARTIFACTS_DIR))
+                        .filePath(QStringLiteral("video_surface_beneath_scene.png")));
+    }
+}
+
+void TestVideoSurface::stopsDrawingBeneathWhenItNoLongerFillsTheWindow()
+{
+    if (expectedBackend() != VideoSurface::Backend::OpenGL)
+        QSKIP("Only an OpenGL scene graph draws beneath the scene.");
+    m_surface->setUnderSceneWanted(true);
+    QVERIFY(startPlayback());
+    QTRY_VERIFY(m_surface->drawsUnderScene());
+    m_surface->setWidth(kWideWindow.width() / 2.0);
+    QTRY_VERIFY(!m_surface->drawsUnderScene());
+    // The picture now fits the left half; the right half is the window's own black.
+    QTRY_VERIFY_WITH_TIMEOUT(!isDark(grab().pixel(kWideWindow.width() / 4, kWideWindow.height() / 2)),
+                             kPlaybackTimeoutMs);
+    QVERIFY(isDark(grab().pixel(kWideWindow.width() * 3 / 4, kWideWindow.height() / 2)));
 }
 
 void TestVideoSurface::releaseWaitsForTheRenderContext()
