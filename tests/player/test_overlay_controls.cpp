@@ -18,6 +18,7 @@ private slots:
     void transportReadsTheStream_data();
     void transportReadsTheStream();
     void endOfAMovieKeepsTheControls();
+    void hiddenControlsHearOfThePositionWhenShown();
     void stoppedControlsStayStill();
 };
 
@@ -125,6 +126,32 @@ void TestOverlayControls::endOfAMovieKeepsTheControls()
     controls.showForActivity();
     clock.advance(5s);
     QVERIFY(!controls.isVisible());
+}
+
+void TestOverlayControls::hiddenControlsHearOfThePositionWhenShown()
+{
+    ManualClock clock;
+    OverlayControls controls([&] { return clock.createTimer(); });
+    controls.setTransport({10, 6000, true, false, false});
+    controls.showForActivity();
+    clock.advance(5s);
+    QVERIFY(!controls.isVisible());
+    QSignalSpy changed(&controls, &OverlayControls::transportChanged);
+    controls.setTransport({11, 6000, true, false, false});
+    controls.setTransport({12, 6000, true, false, false});
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(controls.position(), 12.0);
+    // Anything but the position is told at once.
+    controls.setTransport({13, 6000, false, true, false});
+    QCOMPARE(changed.size(), 1);
+    controls.setTransport({14, 6000, false, true, false});
+    QCOMPARE(changed.size(), 1);
+    controls.showForActivity();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(controls.positionText(), QStringLiteral("00:14"));
+    // Shown, every new position is told.
+    controls.setTransport({15, 6000, false, true, false});
+    QCOMPARE(changed.size(), 3);
 }
 
 void TestOverlayControls::stoppedControlsStayStill()

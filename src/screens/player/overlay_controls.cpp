@@ -2,6 +2,8 @@
 
 #include "screens/player/overlay_values.h"
 
+#include <utility>
+
 namespace {
 
 std::unique_ptr<PlaybackTimer> makeTimer(const OverlayControls::TimerFactory &createTimer)
@@ -45,6 +47,8 @@ void OverlayControls::showForActivity()
     if (!m_visible) {
         m_visible = true;
         emit visibleChanged();
+        if (std::exchange(m_positionHeldBack, false))
+            emit transportChanged();
     }
     if (!isHeldOpen())
         m_hideTimer->start(kControlsHideDelay);
@@ -55,7 +59,18 @@ void OverlayControls::setTransport(const Transport &transport)
     if (transport == m_transport)
         return;
     const bool endedNow = transport.ended && !m_transport.ended;
+    const bool onlyMoved = transport.duration == m_transport.duration &&
+                           transport.playing == m_transport.playing &&
+                           transport.pausedByUser == m_transport.pausedByUser &&
+                           transport.ended == m_transport.ended;
     m_transport = transport;
+    // Hidden controls are not told of each new second: every change to them, shown or not,
+    // costs the window a whole frame (and the picture drawn again).
+    if (onlyMoved && !m_visible) {
+        m_positionHeldBack = true;
+        return;
+    }
+    m_positionHeldBack = false;
     emit transportChanged();
     // The end of a movie leaves the controls up, ready to start again or to leave.
     if (endedNow)

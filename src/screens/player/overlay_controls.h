@@ -75,6 +75,8 @@ public:
 
         bool operator==(const Transport &) const = default;
     };
+    // While the controls are hidden a new position alone is kept without telling anyone, until
+    // they show again.
     void setTransport(const Transport &transport);
     // At the end the position reads as the duration: the last frame is a frame short of it.
     double position() const { return m_transport.ended ? duration() : m_transport.position; }
@@ -119,6 +121,8 @@ private:
     bool m_heldOpen = false;
     bool m_stopped = false;
     bool m_live = false;
+    // The position moved while the controls were hidden; told when they show.
+    bool m_positionHeldBack = false;
     VideoSurface::Fit m_fit = VideoSurface::Fit::Contain;
     double m_volume = kMaxVolume;
     double m_brightness = 0.5;
