@@ -11,6 +11,7 @@
 namespace {
 const char *kVideoOutput = "libmpv";
 const char *kVideoTrack = "auto";
+const char *kNoVideoTrack = "no";
 // A stuck network read ends by the engine's network timeout well before this.
 constexpr double kUnloadLimitSeconds = 10;
 } // namespace
@@ -51,6 +52,9 @@ void MpvCore::attachVideoOutput()
     constexpr uint64_t kNoReply = 0;
     // Asynchronous: the caller may be the render thread, which the core may be waiting for.
     mpv_set_property_async(m_handle, kNoReply, "vo", MPV_FORMAT_STRING, &kVideoOutput);
+    // An instance handed over while it plays lost its video when the previous render context
+    // went, but its track option still reads "auto": setting that again would change nothing.
+    mpv_set_property_async(m_handle, kNoReply, "vid", MPV_FORMAT_STRING, &kNoVideoTrack);
     mpv_set_property_async(m_handle, kNoReply, "vid", MPV_FORMAT_STRING, &kVideoTrack);
     {
         const std::lock_guard lock(m_shared->mutex);
