@@ -1,6 +1,7 @@
 #include "core/localization/locale_controller.h"
 #include "player/mpv_engine.h"
 #include "player/playback_error.h"
+#include "player/video_surface.h"
 #include "screens/live_preview.h"
 #include "screens/player/player_screen_state.h"
 #include "screens/playlist_screen_state.h"
@@ -22,6 +23,8 @@ namespace {
 
 constexpr qint64 kPlaylist = 7;
 constexpr int kPlaybackTimeoutMs = 20000;
+// Below this the centre of the window shows no picture.
+constexpr int kDarkGray = 24;
 constexpr int kChannels = 10;
 
 // Hosts one page on a navigator, mirrored like the application root for Arabic.
@@ -339,6 +342,11 @@ void TestLivePreview::screenshots()
     QFETCH(QSize, size);
     QFETCH(bool, sideBySide);
     QFETCH(QString, hint);
+    // A broadcast: the player never holds more than it has played, as on a real channel.
+    StreamServer::Faults broadcast;
+    broadcast.live = true;
+    broadcast.pacedOver = std::chrono::seconds(6);
+    m_server->setFaults(broadcast);
     FavoritesService::toggleFavorite(kPlaylist, catalogue().at(2));
     QVERIFY(host(language, size));
     QCOMPARE(m_browser->useMasterDetailLayout(), sideBySide);
@@ -353,6 +361,17 @@ void TestLivePreview::screenshots()
         QTRY_VERIFY_WITH_TIMEOUT(surface->isFrameShown(), kPlaybackTimeoutMs);
         QTest::qWait(500);
         m_window->saveScreenshot("browser_live_preview_" + language);
+
+        // Handed over, the picture goes on full size on the player page.
+        m_browser->goFullscreenFromPreview();
+        QTRY_COMPARE(currentPageName(), QString("playerScreen"));
+        auto *playerSurface =
+            qobject_cast<VideoSurface *>(VisualTree::findNamed(currentPage(), "videoSurface"));
+        QTRY_VERIFY_WITH_TIMEOUT(playerSurface->isFrameShown(), kPlaybackTimeoutMs);
+        const QPoint centre(size.width() / 2, size.height() / 2);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            qGray(m_window->view().grabWindow().pixel(centre)) > kDarkGray, kPlaybackTimeoutMs);
+        m_window->saveScreenshot("player_after_preview_" + language);
     } else {
         m_browser->chooseCategory("News");
         QTRY_VERIFY(VisualTree::findNamed(currentPage(), "channelRow_0"));

@@ -176,8 +176,27 @@ void StreamServer::sendLive(QTcpSocket *socket, const Request &request, const QB
                   "\r\nConnection: close\r\n\r\n");
     if (m_faults.stallAfterBytes >= 0)
         return stall(socket, body);
+    if (m_faults.pacedOver.count() > 0)
+        return pace(socket, body);
     socket->write(body);
     socket->disconnectFromHost();
+}
+
+void StreamServer::pace(QTcpSocket *socket, const QByteArray &body)
+{
+    constexpr std::chrono::milliseconds kTick{100};
+    const qsizetype perTick = std::max<qsizetype>(
+        kTsPacketSize, body.size() * kTick.count() / m_faults.pacedOver.count());
+    auto *timer = new QTimer(socket);
+    connect(timer, &QTimer::timeout, socket, [socket, timer, body, perTick, sent = 0LL]() mutable {
+        socket->write(body.mid(sent, perTick));
+        sent += perTick;
+        if (sent < body.size())
+            return;
+        timer->stop();
+        socket->disconnectFromHost();
+    });
+    timer->start(kTick);
 }
 
 QByteArray StreamServer::media(const QByteArray &path)

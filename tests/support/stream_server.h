@@ -24,6 +24,9 @@ public:
     {
         int status = 0;                 // answer every request with this status
         bool live = false;              // serve as a live source: no length, no ranges
+        // As a live source, send the body spread over this long, as a broadcast arrives, so
+        // the player never holds more than it has played.
+        std::chrono::milliseconds pacedOver{0};
         qint64 stallAfterBytes = -1;    // send this much of the body, then nothing to anyone
         bool trickleAfterStall = false; // after the stall, one packet a second: the connection
                                         // lives on, but too little comes to play
@@ -60,6 +63,7 @@ private:
     void sendMedia(QTcpSocket *socket, const Request &request);
     void sendLive(QTcpSocket *socket, const Request &request, const QByteArray &body);
     void stall(QTcpSocket *socket, const QByteArray &rest);
+    void pace(QTcpSocket *socket, const QByteArray &body);
     QByteArray media(const QByteArray &path);
     static QByteArray corruptVideoPackets(QByteArray data);
     static void sendStatus(QTcpSocket *socket, int status);
