@@ -74,8 +74,8 @@ void GlVideoItem::followWindow(QQuickWindow *window)
     // A page sliding or fading in moves its ancestors, not this item: looked at again before
     // every frame the GUI thread asks for, and changed in that frame's synchronisation.
     if (window)
-        m_windowFrames = connect(window, &QQuickWindow::afterAnimating, this,
-                                 &GlVideoItem::updateUnderScene);
+        m_windowFrames =
+            connect(window, &QQuickWindow::afterAnimating, this, &GlVideoItem::updateUnderScene);
     updateUnderScene();
 }
 

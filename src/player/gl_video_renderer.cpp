@@ -39,8 +39,8 @@ GlVideoRenderer::GlVideoRenderer(GlVideoItem *item)
     // Emitted on the render thread once the window's pass has begun (cleared), before the
     // scene is recorded into it.
     m_passStarts = QObject::connect(
-        m_window, &QQuickWindow::beforeRenderPassRecording, m_window,
-        [this] { drawUnderScene(); }, Qt::DirectConnection);
+        m_window, &QQuickWindow::beforeRenderPassRecording, m_window, [this] { drawUnderScene(); },
+        Qt::DirectConnection);
 }
 
 GlVideoRenderer::~GlVideoRenderer()

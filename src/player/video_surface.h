@@ -22,8 +22,8 @@ class VideoSurface : public QQuickItem
     Q_PROPERTY(bool frameShown READ isFrameShown NOTIFY firstFrameRendered)
     // While it fills the window, the picture is drawn beneath the whole scene (OpenGL only):
     // items below the surface then cover it, so set it only where nothing opaque lies below.
-    Q_PROPERTY(bool underScene READ isUnderSceneWanted WRITE setUnderSceneWanted NOTIFY
-                   underSceneChanged)
+    Q_PROPERTY(
+        bool underScene READ isUnderSceneWanted WRITE setUnderSceneWanted NOTIFY underSceneChanged)
 
 public:
     enum class Fit

@@ -369,8 +369,8 @@ void TestLivePreview::screenshots()
             qobject_cast<VideoSurface *>(VisualTree::findNamed(currentPage(), "videoSurface"));
         QTRY_VERIFY_WITH_TIMEOUT(playerSurface->isFrameShown(), kPlaybackTimeoutMs);
         const QPoint centre(size.width() / 2, size.height() / 2);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            qGray(m_window->view().grabWindow().pixel(centre)) > kDarkGray, kPlaybackTimeoutMs);
+        QTRY_VERIFY_WITH_TIMEOUT(qGray(m_window->view().grabWindow().pixel(centre)) > kDarkGray,
+                                 kPlaybackTimeoutMs);
         m_window->saveScreenshot("player_after_preview_" + language);
     } else {
         m_browser->chooseCategory("News");

@@ -187,8 +187,8 @@ void TestVideoSurface::drawsBeneathTheScene_data()
     const QSizeF whole(kWideWindow);
     QTest::newRow("asked, filling the window") << true << whole << 1.0 << true;
     QTest::newRow("not asked") << false << whole << 1.0 << false;
-    QTest::newRow("half the window") << true << QSizeF(whole.width() / 2, whole.height()) << 1.0
-                                     << false;
+    QTest::newRow("half the window")
+        << true << QSizeF(whole.width() / 2, whole.height()) << 1.0 << false;
     QTest::newRow("translucent") << true << whole << 0.5 << false;
 }
 
@@ -232,8 +232,9 @@ void TestVideoSurface::stopsDrawingBeneathWhenItNoLongerFillsTheWindow()
     m_surface->setWidth(kWideWindow.width() / 2.0);
     QTRY_VERIFY(!m_surface->drawsUnderScene());
     // The picture now fits the left half; the right half is the window's own black.
-    QTRY_VERIFY_WITH_TIMEOUT(!isDark(grab().pixel(kWideWindow.width() / 4, kWideWindow.height() / 2)),
-                             kPlaybackTimeoutMs);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        !isDark(grab().pixel(kWideWindow.width() / 4, kWideWindow.height() / 2)),
+        kPlaybackTimeoutMs);
     QVERIFY(isDark(grab().pixel(kWideWindow.width() * 3 / 4, kWideWindow.height() / 2)));
 }
 

@@ -185,8 +185,8 @@ void StreamServer::sendLive(QTcpSocket *socket, const Request &request, const QB
 void StreamServer::pace(QTcpSocket *socket, const QByteArray &body)
 {
     constexpr std::chrono::milliseconds kTick{100};
-    const qsizetype perTick = std::max<qsizetype>(
-        kTsPacketSize, body.size() * kTick.count() / m_faults.pacedOver.count());
+    const qsizetype perTick = std::max<qsizetype>(kTsPacketSize, body.size() * kTick.count() /
+                                                                     m_faults.pacedOver.count());
     auto *timer = new QTimer(socket);
     connect(timer, &QTimer::timeout, socket, [socket, timer, body, perTick, sent = 0LL]() mutable {
         socket->write(body.mid(sent, perTick));

@@ -22,8 +22,8 @@ public:
     // How the server misbehaves; the defaults serve the media as it is.
     struct Faults
     {
-        int status = 0;                 // answer every request with this status
-        bool live = false;              // serve as a live source: no length, no ranges
+        int status = 0;    // answer every request with this status
+        bool live = false; // serve as a live source: no length, no ranges
         // As a live source, send the body spread over this long, as a broadcast arrives, so
         // the player never holds more than it has played.
         std::chrono::milliseconds pacedOver{0};
