@@ -85,6 +85,7 @@ private:
     QString currentPageName() const;
     bool waitForPreviewPlaying() const;
     int streamRequests() const;
+    void serveAsBroadcast();
 
     QTemporaryDir m_files;
     std::unique_ptr<TestProfile> m_profile;
@@ -188,8 +189,19 @@ int TestLivePreview::streamRequests() const
     return int(m_server->requests().size());
 }
 
+void TestLivePreview::serveAsBroadcast()
+{
+    // The player never holds more than it has played, as on a real channel: a hand-over then
+    // finds the next key frame still to come, where the picture starts again.
+    StreamServer::Faults broadcast;
+    broadcast.live = true;
+    broadcast.pacedOver = std::chrono::seconds(6);
+    m_server->setFaults(broadcast);
+}
+
 void TestLivePreview::handOverKeepsTheRunningStream()
 {
+    serveAsBroadcast();
     QVERIFY(host());
     QVERIFY(m_browser->showsPreviewColumn());
     QVERIFY(VisualTree::findNamed(currentPage(), "previewHint")->isVisible());
@@ -342,11 +354,7 @@ void TestLivePreview::screenshots()
     QFETCH(QSize, size);
     QFETCH(bool, sideBySide);
     QFETCH(QString, hint);
-    // A broadcast: the player never holds more than it has played, as on a real channel.
-    StreamServer::Faults broadcast;
-    broadcast.live = true;
-    broadcast.pacedOver = std::chrono::seconds(6);
-    m_server->setFaults(broadcast);
+    serveAsBroadcast();
     FavoritesService::toggleFavorite(kPlaylist, catalogue().at(2));
     QVERIFY(host(language, size));
     QCOMPARE(m_browser->useMasterDetailLayout(), sideBySide);
