@@ -86,7 +86,6 @@ void GlVideoItem::updateUnderScene()
         return;
     m_underScene = underScene;
     update();
-    emit drawsUnderSceneChanged();
 }
 
 bool GlVideoItem::fillsWindowOpaquely() const

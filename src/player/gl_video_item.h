@@ -38,7 +38,6 @@ signals:
     // The renderer has made a render context for `core` (or failed to): opens held back until
     // then may go ahead. Only compared, never dereferenced.
     void videoOutputSettled(const MpvCore *core);
-    void drawsUnderSceneChanged();
 
 protected:
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;

@@ -124,11 +124,8 @@ void GlVideoRenderer::drawUnderScene()
     // The scene graph's state (culling among it) would hide libmpv's flipped drawing; this also
     // binds the window's own framebuffer.
     QQuickOpenGLUtils::resetOpenGLState();
-    GLint windowFramebuffer = 0;
-    QOpenGLContext::currentContext()->functions()->glGetIntegerv(GL_FRAMEBUFFER_BINDING,
-                                                                 &windowFramebuffer);
     // A window's own framebuffer has its origin at the bottom.
-    draw(windowFramebuffer, m_windowPixels, true);
+    draw(int(QOpenGLContext::currentContext()->defaultFramebufferObject()), m_windowPixels, true);
     m_window->endExternalCommands();
 }
 
