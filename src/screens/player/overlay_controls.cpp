@@ -59,9 +59,9 @@ void OverlayControls::setTransport(const Transport &transport)
     if (transport == m_transport)
         return;
     const bool endedNow = transport.ended && !m_transport.ended;
-    const bool onlyMoved =
-        transport.duration == m_transport.duration && transport.playing == m_transport.playing &&
-        transport.pausedByUser == m_transport.pausedByUser && transport.ended == m_transport.ended;
+    Transport moved = m_transport;
+    moved.position = transport.position;
+    const bool onlyMoved = moved == transport;
     m_transport = transport;
     // Hidden controls are not told of each new second: every change to them, shown or not,
     // costs the window a whole frame (and the picture drawn again).
