@@ -1,7 +1,8 @@
 // Preloaded into a program under test (LD_PRELOAD) to record what it draws: at each buffer swap
-// of its window, the time, the program's resident memory and a grid of sampled pixels go to the
-// file named by TAVRIN_FRAME_LOG. The benchmark reads the file after the program has ended and
-// decides which frame first showed the screen's content.
+// of its window (OpenGL), or each picture it puts into its window through shared memory (Qt
+// Quick's software renderer), the time, the program's resident memory and a grid of sampled
+// pixels go to the file named by TAVRIN_FRAME_LOG. The benchmark reads the file after the program
+// has ended and decides which frame first showed the screen's content.
 
 #include "frame_record.h"
 
@@ -13,6 +14,7 @@
 #include <dlfcn.h>
 #include <unistd.h>
 #include <vector>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -22,6 +24,12 @@ constexpr GLenum kReadFramebufferBinding = 0x8CAA; // GL_READ_FRAMEBUFFER_BINDIN
 constexpr GLenum kReadFramebuffer = 0x8CA8;        // GL_READ_FRAMEBUFFER
 
 using SwapBuffers = void (*)(Display *, GLXDrawable);
+// The MIT-SHM request, as libxcb-shm exports it; its header is not needed for one function.
+using ShmPutImage = xcb_void_cookie_t (*)(xcb_connection_t *, xcb_drawable_t, xcb_gcontext_t,
+                                          std::uint16_t, std::uint16_t, std::uint16_t,
+                                          std::uint16_t, std::uint16_t, std::uint16_t, std::int16_t,
+                                          std::int16_t, std::uint8_t, std::uint8_t, std::uint8_t,
+                                          std::uint32_t, std::uint32_t);
 using BindFramebuffer = void (*)(GLenum, GLuint);
 
 std::int64_t monotonicNs()
@@ -53,6 +61,13 @@ FILE *frameLog()
     return log;
 }
 
+void storeSample(FrameRecord &record, int row, int column, const unsigned char *rgb)
+{
+    for (int channel = 0; channel < 3; ++channel)
+        record.samples[(std::size_t(row) * FrameRecord::kColumns + std::size_t(column)) * 3 +
+                       std::size_t(channel)] = rgb[channel];
+}
+
 // Samples the back buffer, which holds the frame about to be shown.
 void samplePicture(Display *display, GLXDrawable drawable, FrameRecord &record)
 {
@@ -72,18 +87,51 @@ void samplePicture(Display *display, GLXDrawable drawable, FrameRecord &record)
     for (int y = 0; y < FrameRecord::kRows; ++y) {
         const auto line = GLint(std::size_t(y) * height / FrameRecord::kRows);
         glReadPixels(0, line, GLsizei(width), 1, GL_RGBA, GL_UNSIGNED_BYTE, row.data());
-        for (int x = 0; x < FrameRecord::kColumns; ++x) {
-            const std::size_t column = std::size_t(x) * width / FrameRecord::kColumns;
-            for (int channel = 0; channel < 3; ++channel)
-                record.samples[(std::size_t(y) * FrameRecord::kColumns + std::size_t(x)) * 3 +
-                               std::size_t(channel)] = row[column * 4 + std::size_t(channel)];
-        }
+        for (int x = 0; x < FrameRecord::kColumns; ++x)
+            storeSample(record, y, x, &row[std::size_t(x) * width / FrameRecord::kColumns * 4]);
     }
     if (bindFramebuffer)
         bindFramebuffer(kReadFramebuffer, GLuint(readBinding));
 }
 
-void recordFrame(Display *display, GLXDrawable drawable)
+// Reads back what the X server now shows in the window: a picture put there is already on
+// screen. Rows are counted from the bottom, as OpenGL reads them.
+void sampleWindow(xcb_connection_t *connection, xcb_drawable_t drawable, FrameRecord &record)
+{
+    xcb_get_geometry_reply_t *geometry =
+        xcb_get_geometry_reply(connection, xcb_get_geometry(connection, drawable), nullptr);
+    if (!geometry)
+        return;
+    const int width = geometry->width;
+    const int height = geometry->height;
+    std::free(geometry);
+    xcb_get_image_reply_t *image =
+        xcb_get_image_reply(connection,
+                            xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, drawable, 0, 0,
+                                          std::uint16_t(width), std::uint16_t(height), ~0U),
+                            nullptr);
+    if (!image)
+        return;
+    const unsigned char *pixels = xcb_get_image_data(image);
+    const int length = xcb_get_image_data_length(image);
+    // 24-bit windows come back as four bytes a pixel: blue, green, red, unused.
+    if (width > 0 && height > 0 && length >= width * height * 4) {
+        for (int y = 0; y < FrameRecord::kRows; ++y) {
+            const int line = height - 1 - y * height / FrameRecord::kRows;
+            for (int x = 0; x < FrameRecord::kColumns; ++x) {
+                const unsigned char *pixel =
+                    pixels + (std::size_t(line) * std::size_t(width) +
+                              std::size_t(x) * std::size_t(width) / FrameRecord::kColumns) *
+                                 4;
+                const unsigned char rgb[3] = {pixel[2], pixel[1], pixel[0]};
+                storeSample(record, y, x, rgb);
+            }
+        }
+    }
+    std::free(image);
+}
+
+template<typename Sample> void recordFrame(Sample sample)
 {
     static int recorded = 0;
     FILE *log = frameLog();
@@ -93,7 +141,7 @@ void recordFrame(Display *display, GLXDrawable drawable)
     FrameRecord record;
     record.monotonicNs = monotonicNs();
     record.residentKb = residentKb();
-    samplePicture(display, drawable, record);
+    sample(record);
     std::fwrite(&record, sizeof record, 1, log);
     std::fflush(log);
 }
@@ -103,6 +151,24 @@ void recordFrame(Display *display, GLXDrawable drawable)
 extern "C" void glXSwapBuffers(Display *display, GLXDrawable drawable)
 {
     static const auto swap = reinterpret_cast<SwapBuffers>(dlsym(RTLD_NEXT, "glXSwapBuffers"));
-    recordFrame(display, drawable);
+    recordFrame([&](FrameRecord &record) { samplePicture(display, drawable, record); });
     swap(display, drawable);
+}
+
+extern "C" xcb_void_cookie_t
+xcb_shm_put_image(xcb_connection_t *connection, xcb_drawable_t drawable, xcb_gcontext_t context,
+                  std::uint16_t totalWidth, std::uint16_t totalHeight, std::uint16_t sourceX,
+                  std::uint16_t sourceY, std::uint16_t sourceWidth, std::uint16_t sourceHeight,
+                  std::int16_t targetX, std::int16_t targetY, std::uint8_t depth,
+                  std::uint8_t format, std::uint8_t sendEvent, std::uint32_t segment,
+                  std::uint32_t offset)
+{
+    // Qt's platform plugin, and the library with it, is opened privately: not found by RTLD_NEXT.
+    static const auto put = reinterpret_cast<ShmPutImage>(
+        dlsym(dlopen("libxcb-shm.so.0", RTLD_NOW | RTLD_NOLOAD), "xcb_shm_put_image"));
+    const xcb_void_cookie_t cookie =
+        put(connection, drawable, context, totalWidth, totalHeight, sourceX, sourceY, sourceWidth,
+            sourceHeight, targetX, targetY, depth, format, sendEvent, segment, offset);
+    recordFrame([&](FrameRecord &record) { sampleWindow(connection, drawable, record); });
+    return cookie;
 }

@@ -2,6 +2,7 @@
 // the page's side of bench_playback_cpu. Prints "playing" once the first frame is on screen.
 //   play_on_page URL
 
+#include "platform/scene_graph_choice.h"
 #include "player/mpv_engine.h"
 #include "player/video_surface.h"
 #include "support/qml_test_window.h"
@@ -9,13 +10,12 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QQuickWindow>
 #include <QTextStream>
 #include <clocale>
 
 int main(int argc, char *argv[])
 {
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    SceneGraphChoice::apply();
     QGuiApplication application(argc, argv);
     std::setlocale(LC_NUMERIC, "C");
     if (argc != 2) {

@@ -1,19 +1,18 @@
 #include "app/application_identity.h"
 #include "app/startup.h"
 #include "platform/platform_registry.h"
+#include "platform/scene_graph_choice.h"
 #include "register_platform_adapters.h"
 
 #include <QCoroTask>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickStyle>
-#include <QQuickWindow>
 #include <clocale>
 
 int main(int argc, char *argv[])
 {
-    // libmpv renders through OpenGL; the choice must be made before any window exists.
-    QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    SceneGraphChoice::apply();
     QGuiApplication application(argc, argv);
     ApplicationIdentity::apply();
     QGuiApplication::setApplicationDisplayName(
