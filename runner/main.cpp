@@ -1,5 +1,6 @@
 #include "app/application_identity.h"
 #include "app/startup.h"
+#include "app/tavrin_app.h"
 #include "platform/platform_registry.h"
 #include "platform/scene_graph_choice.h"
 #include "register_platform_adapters.h"
@@ -18,7 +19,6 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(
         QString::fromLatin1(ApplicationIdentity::kDisplayName));
     QGuiApplication::setDesktopFileName(QString::fromLatin1(ApplicationIdentity::kDesktopEntry));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrin-player.png")));
     QGuiApplication::setQuitOnLastWindowClosed(true);
     // libmpv refuses to start under a locale whose decimal separator is not a point.
     std::setlocale(LC_NUMERIC, "C");
@@ -29,6 +29,10 @@ int main(int argc, char *argv[])
         return 1;
 
     registerPlatformAdapters(PlatformRegistry::instance());
+    // Reading the icon loads every image format plug-in: not before the first screen is drawn.
+    QObject::connect(TavrinApp::instance(), &TavrinApp::firstScreenShownChanged, &application, [] {
+        QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavrin-player.png")));
+    });
 
     QQuickStyle::setStyle(QStringLiteral("Material"));
     QQmlApplicationEngine engine;

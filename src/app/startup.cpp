@@ -12,6 +12,7 @@
 #include <QCoroSignal>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickWindow>
 
 namespace {
 
@@ -89,6 +90,12 @@ QCoro::Task<int> Startup::run(QQmlApplicationEngine *engine)
     // Only once the window exists: a screen created inside the window's creation is laid out
     // against a parent that has no size yet.
     TavrinApp::instance()->setEntryScreen(firstScreen);
+    // The frame after the screen was set is the first that shows it.
+    if (auto *window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst())) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, TavrinApp::instance(),
+                         &TavrinApp::markFirstScreenShown,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    }
     // Only once the first screen is on its way, and not awaited: its D-Bus calls and the
     // systemctl run would otherwise compete with the credential store's answer and the screen.
     QCoro::connect(setUpBackgroundNotifications(), QCoreApplication::instance(), [] {});

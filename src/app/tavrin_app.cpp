@@ -24,6 +24,14 @@ void TavrinApp::setEntryScreen(EntryScreen screen)
     emit entryScreenChanged();
 }
 
+void TavrinApp::markFirstScreenShown()
+{
+    if (m_firstScreenShown)
+        return;
+    m_firstScreenShown = true;
+    emit firstScreenShownChanged();
+}
+
 void TavrinApp::fitToScreen(QWindow *window) const
 {
     WindowFit::apply(window);

@@ -7,14 +7,15 @@
 class QQmlEngine;
 class QJSEngine;
 
-// The application root: the first screen chosen at start-up. The window shows nothing until
-// it is set.
+// The application root: the first screen chosen at start-up (the window shows nothing until
+// it is set) and whether it has been drawn yet (work that can wait waits for it).
 class TavrinApp : public QObject
 {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(EntryScreen entryScreen READ entryScreen NOTIFY entryScreenChanged)
+    Q_PROPERTY(bool firstScreenShown READ firstScreenShown NOTIFY firstScreenShownChanged)
 
 public:
     enum class EntryScreen
@@ -30,15 +31,19 @@ public:
 
     EntryScreen entryScreen() const { return m_entryScreen; }
     void setEntryScreen(EntryScreen screen);
+    bool firstScreenShown() const { return m_firstScreenShown; }
+    void markFirstScreenShown();
     // Called once by the main window as it is created: its first size fits the screen.
     Q_INVOKABLE void fitToScreen(QWindow *window) const;
 
 signals:
     void entryScreenChanged();
+    void firstScreenShownChanged();
 
 private:
     // One root per process; QML reaches it through create().
     TavrinApp() = default;
 
     EntryScreen m_entryScreen = EntryScreen::None;
+    bool m_firstScreenShown = false;
 };

@@ -18,19 +18,40 @@ Page {
     // While a load hides the body, the control that gets the focus back when it ends.
     property Item focusAfterLoad: null
 
-    // Every page the dashboard opens, declared so that a missing one fails loading this
-    // screen (and its tests) rather than a click.
-    readonly property var pages: ({
-        "PlaylistScreen": playlistPage,
-        "FavoritesScreen": favoritesPage,
-        "PlaylistsManagementScreen": managementPage,
-        "SettingsScreen": settingsPage
+    // The pages the dashboard opens. Their types are compiled on the engine's loader thread
+    // once the first screen has been drawn, so that the first frame does not wait for them; a
+    // page opened before that is compiled on the spot.
+    readonly property var pageFiles: ({
+        "PlaylistScreen": "PlaylistScreen.qml",
+        "FavoritesScreen": "FavoritesScreen.qml",
+        "PlaylistsManagementScreen": "PlaylistsManagementScreen.qml",
+        "SettingsScreen": "SettingsScreen.qml"
     })
+    property var pageComponents: ({})
+
+    function compilePage(screen, mode) {
+        const component = Qt.createComponent(Qt.resolvedUrl(page.pageFiles[screen]), mode, page)
+        page.pageComponents[screen] = component
+        return component
+    }
+
+    function compilePages() {
+        for (const screen in page.pageFiles) {
+            if (!page.pageComponents[screen])
+                page.compilePage(screen, Component.Asynchronous)
+        }
+    }
 
     function openScreen(screen, args) {
-        const component = page.pages[screen]
-        if (!component) {
+        if (!page.pageFiles[screen]) {
             console.error("The dashboard has no page named " + screen)
+            return
+        }
+        let component = page.pageComponents[screen]
+        if (!component || component.status !== Component.Ready)
+            component = page.compilePage(screen, Component.PreferSynchronous)
+        if (component.status !== Component.Ready) {
+            console.error(component.errorString())
             return
         }
         if (page.StackView.view)
@@ -338,10 +359,19 @@ Page {
         onRejected: exitButton.forceActiveFocus(Qt.TabFocusReason)
     }
 
-    Component { id: playlistPage; PlaylistScreen {} }
-    Component { id: favoritesPage; FavoritesScreen {} }
-    Component { id: managementPage; PlaylistsManagementScreen {} }
-    Component { id: settingsPage; SettingsScreen {} }
+    // A dashboard that comes after another first screen (signing in) is not the first frame.
+    Component.onCompleted: {
+        if (TavrinApp.firstScreenShown)
+            page.compilePages()
+    }
+
+    Connections {
+        target: TavrinApp
+
+        function onFirstScreenShownChanged() {
+            page.compilePages()
+        }
+    }
 
     ToolTip {
         id: snackbar

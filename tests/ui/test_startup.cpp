@@ -11,6 +11,7 @@
 
 #include <QCoroTask>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickStyle>
 #include <QQuickWindow>
@@ -29,6 +30,7 @@ private slots:
     void noTokenAndNoServiceShowsConnectionErrorInArabic();
     void storedGermanWinsOverSystemLanguage();
     void storedTokenOpensDashboardWithoutRequest();
+    void pagesAreCompiledOnceTheDashboardIsDrawn();
     void emptyTokenSignsIn();
     void languageChangeFlipsOpenScreens();
     void firstWindowFitsTheScreen();
@@ -169,6 +171,29 @@ void TestStartup::storedTokenOpensDashboardWithoutRequest()
     QCOMPARE(TavrinApp::instance()->entryScreen(), TavrinApp::EntryScreen::Dashboard);
     QTRY_COMPARE(firstPageType(), QString("DashboardScreen"));
     QVERIFY(m_service->requestsTo("/api/v1/device/bootstrap").isEmpty());
+}
+
+void TestStartup::pagesAreCompiledOnceTheDashboardIsDrawn()
+{
+    QCoro::waitFor(
+        PlatformRegistry::instance().credentials()->write(ApiService::kTokenKey, "stored-token"));
+    QVERIFY(start());
+    QTRY_VERIFY(findItem(QStringLiteral("dashboardScreen")));
+    QTRY_VERIFY(TavrinApp::instance()->firstScreenShown());
+    QQuickItem *dashboard = findItem(QStringLiteral("dashboardScreen"));
+    const QStringList pages = dashboard->property("pageFiles").toMap().keys();
+    QVERIFY(!pages.isEmpty());
+    // Each page the dashboard opens is compiled ahead, without being opened.
+    for (const QString &screen : pages) {
+        QTRY_VERIFY2(
+            [&] {
+                const QVariant compiled =
+                    dashboard->property("pageComponents").toMap().value(screen);
+                auto *component = compiled.value<QQmlComponent *>();
+                return component && component->isReady();
+            }(),
+            qPrintable(screen));
+    }
 }
 
 void TestStartup::emptyTokenSignsIn()
