@@ -18,10 +18,11 @@ bool graphicsDeviceIn(const QString &deviceDirectory)
     return nvidia.exists() && nvidia.isReadable() && nvidia.isWritable();
 }
 
+// Read as Mesa reads its switches.
 bool setToTrue(const char *variable)
 {
-    const QByteArray value = qgetenv(variable);
-    return !value.isEmpty() && value != "0" && value.toLower() != "false";
+    const QByteArray value = qgetenv(variable).trimmed().toLower();
+    return value == "1" || value == "true" || value == "yes";
 }
 } // namespace
 

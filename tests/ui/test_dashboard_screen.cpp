@@ -74,6 +74,7 @@ private slots:
     void exitDialogDimsThePage();
     void returningFromAPage_data();
     void returningFromAPage();
+    void opensAPageWhileItIsStillCompiling();
     void screenshots_data();
     void screenshots();
 
@@ -657,6 +658,22 @@ void TestDashboardScreen::returningFromAPage()
     QCOMPARE(handed.at(0).value("name"), QJsonValue("One"));
     QTRY_COMPARE_WITH_TIMEOUT(m_service->requestsTo(kConfig).size(),
                               configCalls + (refreshesPlaylists ? 1 : 0), kLoadTimeoutMs);
+}
+
+void TestDashboardScreen::opensAPageWhileItIsStillCompiling()
+{
+    open();
+    waitLoaded();
+    // The pages' compilation starts on the loader thread and a page is asked for at once, as
+    // when a tile is pressed right after the first frame: it opens without waiting for a
+    // second press.
+    QQmlExpression(m_view->rootContext(), find(QStringLiteral("dashboardScreen")),
+                   "compilePages(); openScreen('SettingsScreen', ({}))")
+        .evaluate();
+    QCOMPARE(navigator()->property("depth").toInt(), 2);
+    QVERIFY(QString::fromLatin1(
+                navigator()->property("currentItem").value<QObject *>()->metaObject()->className())
+                .startsWith(QLatin1String("SettingsScreen")));
 }
 
 void TestDashboardScreen::screenshots_data()

@@ -82,7 +82,7 @@ void TestSceneGraphChoice::readsWhatTheUserAsked()
     QVERIFY(facts.softwareOpenGLAsked);
     QCOMPARE(facts.backendAsked, QStringLiteral("software"));
 
-    qputenv("LIBGL_ALWAYS_SOFTWARE", "0");
+    qputenv("LIBGL_ALWAYS_SOFTWARE", "no");
     qunsetenv("QT_QUICK_BACKEND");
     facts = SceneGraphChoice::observe();
     QVERIFY(!facts.softwareOpenGLAsked);
