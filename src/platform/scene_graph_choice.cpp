@@ -15,7 +15,7 @@ bool graphicsDeviceIn(const QString &deviceDirectory)
             return true;
     }
     const QFileInfo nvidia(deviceDirectory + QStringLiteral("/nvidiactl"));
-    return nvidia.exists() && nvidia.isReadable() && nvidia.isWritable();
+    return nvidia.isReadable() && nvidia.isWritable();
 }
 
 // Read as Mesa reads its switches.
