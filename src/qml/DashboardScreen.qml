@@ -106,7 +106,7 @@ Page {
 
         viewSize: Qt.size(page.width, page.height)
         tileAreaWidth: tileArea.width
-        onPlaylistRequired: snackbar.show(qsTr("Please add or select a playlist first"), 3000)
+        onPlaylistRequired: snackbar.get().show(qsTr("Please add or select a playlist first"), 3000)
         onScreenRequested: (screen, args) => page.openScreen(screen, args)
         onLoadingChanged: {
             if (dashboardState.loading || !page.focusAfterLoad)
@@ -152,7 +152,7 @@ Page {
                 objectName: "exitButton"
                 glyph: "power_settings_new"
                 text: qsTr("Exit")
-                onClicked: exitDialog.open()
+                onClicked: exitDialog.get().open()
                 Keys.onDownPressed: page.focusTile(page.lastTile)
                 Keys.onLeftPressed: if (page.forward > 0) refreshButton.forceActiveFocus(Qt.TabFocusReason)
                 Keys.onRightPressed: if (page.forward < 0) refreshButton.forceActiveFocus(Qt.TabFocusReason)
@@ -253,7 +253,7 @@ Page {
                         tint: "#2FA4FF"
                         scaleFactor: page.scaleFactor
                         text: dashboardState.playlistBarLabel
-                        onClicked: picker.open()
+                        onClicked: picker.get().open()
                         Keys.onUpPressed: shortcutColumn.step(0, -1)
                         Keys.onDownPressed: shortcutColumn.step(0, 1)
                     }
@@ -342,21 +342,27 @@ Page {
         }
     }
 
-    PlaylistPicker {
+    PopupOnDemand {
         id: picker
 
-        width: page.width
-        playlists: dashboardState.playlists
-        activeRow: dashboardState.activePlaylistRow
-        onChosen: playlistId => dashboardState.selectPlaylist(playlistId)
-        onClosed: page.giveFocusBack(playlistBar)
+        parentItem: page
+        component: PlaylistPicker {
+            width: page.width
+            playlists: dashboardState.playlists
+            activeRow: dashboardState.activePlaylistRow
+            onChosen: playlistId => dashboardState.selectPlaylist(playlistId)
+            onClosed: page.giveFocusBack(playlistBar)
+        }
     }
 
-    ExitDialog {
+    PopupOnDemand {
         id: exitDialog
 
-        onAccepted: dashboardState.exitApplication()
-        onRejected: exitButton.forceActiveFocus(Qt.TabFocusReason)
+        parentItem: page
+        component: ExitDialog {
+            onAccepted: dashboardState.exitApplication()
+            onRejected: exitButton.forceActiveFocus(Qt.TabFocusReason)
+        }
     }
 
     // A dashboard that comes after another first screen (signing in) is not the first frame.
@@ -373,11 +379,14 @@ Page {
         }
     }
 
-    ToolTip {
+    PopupOnDemand {
         id: snackbar
 
-        objectName: "snackbar"
-        x: (page.width - width) / 2
-        y: page.height - height - 64
+        parentItem: page
+        component: ToolTip {
+            objectName: "snackbar"
+            x: (page.width - width) / 2
+            y: page.height - height - 64
+        }
     }
 }

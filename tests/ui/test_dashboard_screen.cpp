@@ -72,6 +72,7 @@ private slots:
     void shortcutLabelWraps_data();
     void shortcutLabelWraps();
     void exitDialogDimsThePage();
+    void popupsAreMadeWhenFirstOpened();
     void returningFromAPage_data();
     void returningFromAPage();
     void opensAPageWhileItIsStillCompiling();
@@ -601,9 +602,19 @@ void TestDashboardScreen::exitDialogDimsThePage()
     QObject *dialog = m_view->rootObject()->findChild<QObject *>("exitDialog");
     QTRY_VERIFY(dialog->property("opened").toBool());
     QTRY_COMPARE(focusedName(), QString("exitCancelButton"));
-    const QColor after = m_view->grabWindow().pixelColor(probe);
+    const QImage shown = m_view->grabWindow();
+    const QColor after = shown.pixelColor(probe);
     QVERIFY2(after.lightnessF() < before.lightnessF() * 0.7,
              qPrintable(before.name() + " became " + after.name()));
+    // The dialog's card is drawn whole, under its text as under its buttons: Qt Quick's
+    // software renderer left the style's own card out and the page showed through.
+    const auto *card = dialog->property("background").value<QQuickItem *>();
+    QVERIFY(card);
+    const QColor body =
+        shown.pixelColor(card->mapToScene(QPointF(4, card->height() / 2)).toPoint());
+    const QColor foot =
+        shown.pixelColor(card->mapToScene(QPointF(4, card->height() - 4)).toPoint());
+    QCOMPARE(body.name(), foot.name());
 
     // Cancel by remote: nothing closes, the focus returns to the Exit button.
     QSignalSpy quitting(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
@@ -611,6 +622,30 @@ void TestDashboardScreen::exitDialogDimsThePage()
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QTRY_COMPARE(focusedName(), QString("exitButton"));
     QCOMPARE(quitting.size(), 0);
+}
+
+// The page's popups are not made with it (they would delay its first frame), and each is made
+// once: opened again, it is the same popup.
+void TestDashboardScreen::popupsAreMadeWhenFirstOpened()
+{
+    open();
+    waitLoaded();
+    const auto popup = [&](const char *name) {
+        return m_view->rootObject()->findChild<QObject *>(QLatin1String(name));
+    };
+    QVERIFY(!popup("playlistPicker"));
+    QVERIFY(!popup("exitDialog"));
+    QVERIFY(!popup("snackbar"));
+
+    for (int opening = 0; opening < 2; ++opening) {
+        click(find("playlistBar"));
+        QTRY_VERIFY(popup("playlistPicker") &&
+                    popup("playlistPicker")->property("opened").toBool());
+        QMetaObject::invokeMethod(popup("playlistPicker"), "close");
+        QTRY_VERIFY(!popup("playlistPicker")->property("visible").toBool());
+    }
+    QCOMPARE(m_view->rootObject()->findChildren<QObject *>("playlistPicker").size(), 1);
+    QVERIFY(!popup("exitDialog"));
 }
 
 void TestDashboardScreen::returningFromAPage_data()

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Tavrin
 
 // The exit confirmation. Its backdrop dims the page; "Cancel" has the focus when it opens, so
 // a stray Enter never closes the application.
@@ -16,6 +17,7 @@ Dialog {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     width: Math.min(parent ? parent.width - 48 : 360, 360)
+    background: DialogBackground {}
     modal: true
     focus: true
     title: qsTr("Exit app?")

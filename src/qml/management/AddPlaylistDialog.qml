@@ -23,6 +23,7 @@ Dialog {
     y: Math.max(12, (parent.height - height) / 2)
     width: Math.min(parent.width - 32, 460)
     height: Math.min(implicitHeight, parent.height - 24)
+    background: DialogBackground {}
     modal: true
     title: qsTr("Add Playlist")
     // A save under way finishes in the open dialog, so its outcome is always shown.
