@@ -1,6 +1,7 @@
 #include "app/application_identity.h"
 #include "app/startup.h"
 #include "app/tavrin_app.h"
+#include "platform/font_configuration.h"
 #include "platform/platform_registry.h"
 #include "platform/scene_graph_choice.h"
 #include "register_platform_adapters.h"
@@ -14,6 +15,7 @@
 int main(int argc, char *argv[])
 {
     SceneGraphChoice::apply();
+    FontConfiguration::leaveOutWebFontCopies();
     QGuiApplication application(argc, argv);
     ApplicationIdentity::apply();
     QGuiApplication::setApplicationDisplayName(
