@@ -52,11 +52,18 @@ CredentialStore::CredentialStore(QString serviceName) : m_serviceName(std::move(
 
 QCoro::Task<CredentialRead> CredentialStore::read(const QString &key) const
 {
+    const std::shared_ptr<Memory> memory = m_memory;
+    if (const auto known = memory->values.constFind(key); known != memory->values.cend())
+        co_return CredentialRead{true, *known, {}};
+    const quint64 changesBefore = memory->changes;
     const auto job = startJob<QKeychain::ReadPasswordJob>(m_serviceName, key);
     job->start();
     co_await qCoro(job.get(), &QKeychain::Job::finished);
-    if (job->error() == QKeychain::NoError)
+    if (job->error() == QKeychain::NoError) {
+        if (memory->changes == changesBefore)
+            memory->values.insert(key, job->textData());
         co_return CredentialRead{true, job->textData(), {}};
+    }
     if (job->error() == QKeychain::EntryNotFound && defaultCollectionLocked())
         co_return CredentialRead{false, std::nullopt, QStringLiteral("The keychain is locked"),
                                  CredentialFault::Locked};
@@ -69,17 +76,25 @@ QCoro::Task<CredentialRead> CredentialStore::read(const QString &key) const
 
 QCoro::Task<CredentialWrite> CredentialStore::write(const QString &key, const QString &value) const
 {
+    const std::shared_ptr<Memory> memory = m_memory;
+    const quint64 change = ++memory->changes;
+    memory->values.remove(key);
     const auto job = startJob<QKeychain::WritePasswordJob>(m_serviceName, key);
     job->setTextData(value);
     job->start();
     co_await qCoro(job.get(), &QKeychain::Job::finished);
-    if (job->error() == QKeychain::NoError)
+    if (job->error() == QKeychain::NoError) {
+        if (memory->changes == change)
+            memory->values.insert(key, value);
         co_return CredentialWrite{true, {}};
+    }
     co_return CredentialWrite{false, job->errorString()};
 }
 
 QCoro::Task<CredentialWrite> CredentialStore::remove(const QString &key) const
 {
+    ++m_memory->changes;
+    m_memory->values.remove(key);
     const auto job = startJob<QKeychain::DeletePasswordJob>(m_serviceName, key);
     job->start();
     co_await qCoro(job.get(), &QKeychain::Job::finished);

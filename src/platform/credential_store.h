@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QCoroTask>
+#include <QHash>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // Why the credential store could not answer a read.
@@ -32,7 +34,9 @@ struct CredentialWrite
 };
 
 // Secrets (the access token, the device password) live only in the desktop's keychain,
-// reached through the Secret Service. Each call is one D-Bus round trip.
+// reached through the Secret Service. What a store has read or written is kept in memory for
+// the rest of the run: every call to the service needs the token, and each trip to the
+// keychain costs several D-Bus round trips and a decryption on both sides.
 class CredentialStore
 {
 public:
@@ -45,5 +49,14 @@ public:
     QCoro::Task<CredentialWrite> remove(const QString &key) const;
 
 private:
+    // Shared with the calls in flight, which may end after the store is gone.
+    struct Memory
+    {
+        QHash<QString, QString> values;
+        // Counts writes and removals: a read that ends after one does not keep what it read.
+        quint64 changes = 0;
+    };
+
     QString m_serviceName;
+    std::shared_ptr<Memory> m_memory = std::make_shared<Memory>();
 };

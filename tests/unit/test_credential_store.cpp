@@ -12,6 +12,7 @@ class TestCredentialStore : public QObject
 private slots:
     void writeReadRemove();
     void answersWhenDeletionsAreSentFirst();
+    void remembersWhatItReadOrWrote();
 
 private:
     template<typename T> static T wait(QCoro::Task<T> &&task)
@@ -66,12 +67,38 @@ void TestCredentialStore::answersWhenDeletionsAreSentFirst()
     const auto written = waitDeletingEarly(store.write(key, QStringLiteral("early")));
     QVERIFY(written.has_value());
     QVERIFY(written->ok);
-    const auto read = waitDeletingEarly(store.read(key));
+    // Read by a store of its own, which has to ask the keychain.
+    const CredentialStore reader(TestProfile::credentialServiceName());
+    const auto read = waitDeletingEarly(reader.read(key));
     QVERIFY(read.has_value());
     QCOMPARE(read->value, std::optional<QString>(QStringLiteral("early")));
     const auto removed = waitDeletingEarly(store.remove(key));
     QVERIFY(removed.has_value());
     QVERIFY(removed->ok);
+}
+
+// A store answers from memory what it has read or written in this run, so a change made by
+// another program to the same entry is seen by a store made afterwards. Its own removals and
+// writes take effect at once.
+void TestCredentialStore::remembersWhatItReadOrWrote()
+{
+    const CredentialStore store(TestProfile::credentialServiceName());
+    const QString key = QStringLiteral("kestro_jwt_token");
+    QVERIFY(wait(store.write(key, QStringLiteral("first"))).ok);
+
+    const CredentialStore other(TestProfile::credentialServiceName());
+    QCOMPARE(wait(other.read(key)).value, std::optional<QString>(QStringLiteral("first")));
+    QVERIFY(wait(other.write(key, QStringLiteral("second"))).ok);
+    QCOMPARE(wait(store.read(key)).value, std::optional<QString>(QStringLiteral("first")));
+    QCOMPARE(wait(other.read(key)).value, std::optional<QString>(QStringLiteral("second")));
+    const CredentialStore later(TestProfile::credentialServiceName());
+    QCOMPARE(wait(later.read(key)).value, std::optional<QString>(QStringLiteral("second")));
+
+    QVERIFY(wait(store.remove(key)).ok);
+    QVERIFY(!wait(store.read(key)).value.has_value());
+    QVERIFY(wait(store.write(key, QStringLiteral("third"))).ok);
+    QCOMPARE(wait(store.read(key)).value, std::optional<QString>(QStringLiteral("third")));
+    QVERIFY(wait(store.remove(key)).ok);
 }
 
 QTEST_GUILESS_MAIN(TestCredentialStore)
