@@ -15,7 +15,7 @@ Dialog {
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     width: Math.min(parent.width - 48, 380)
-    background: DialogBackground {}
+    background: PopupBackground {}
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 

@@ -17,7 +17,7 @@ Dialog {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? (parent.height - height) / 2 : 0
     width: Math.min(parent ? parent.width - 48 : 360, 360)
-    background: DialogBackground {}
+    background: PopupBackground {}
     modal: true
     focus: true
     title: qsTr("Exit app?")

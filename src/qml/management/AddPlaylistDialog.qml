@@ -23,7 +23,7 @@ Dialog {
     y: Math.max(12, (parent.height - height) / 2)
     width: Math.min(parent.width - 32, 460)
     height: Math.min(implicitHeight, parent.height - 24)
-    background: DialogBackground {}
+    background: PopupBackground {}
     modal: true
     title: qsTr("Add Playlist")
     // A save under way finishes in the open dialog, so its outcome is always shown.
@@ -102,6 +102,7 @@ Dialog {
                 Layout.topMargin: 12
                 textRole: "label"
                 valueRole: "value"
+                popup.background: PopupBackground {}
                 model: [
                     { label: "M3U URL", value: "m3u_url" },
                     { label: "Xtream Codes", value: "xtream" }

@@ -29,7 +29,7 @@ Dialog {
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     width: Math.min(parent.width - 48, 340)
-    background: DialogBackground {}
+    background: PopupBackground {}
     modal: true
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: field.clear()
