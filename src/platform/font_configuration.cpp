@@ -26,7 +26,9 @@ bool FontConfiguration::leaveOutWebFontCopies()
         FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8 *>(kLeaveOutWebFonts),
                                        FcTrue) &&
         FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
-    // Once current, fontconfig holds its own reference.
-    FcConfigDestroy(config);
+    // A current configuration stays for the rest of the run: not every fontconfig version takes
+    // a reference of its own when it is made current.
+    if (!applied)
+        FcConfigDestroy(config);
     return applied;
 }

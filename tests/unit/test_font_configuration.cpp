@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <fontconfig/fontconfig.h>
@@ -101,6 +102,7 @@ void TestFontConfiguration::leavesOutWebFontCopies()
                      .toUtf8());
     config.close();
     qputenv("FONTCONFIG_FILE", configFile.toLocal8Bit());
+    const auto restore = qScopeGuard([] { qunsetenv("FONTCONFIG_FILE"); });
 
     FcConfig *plain = FcInitLoadConfigAndFonts();
     QCOMPARE(offeredFiles(plain).size(), installed.size());
@@ -108,7 +110,6 @@ void TestFontConfiguration::leavesOutWebFontCopies()
 
     QVERIFY(FontConfiguration::leaveOutWebFontCopies());
     QCOMPARE(offeredFiles(FcConfigGetCurrent()), offered);
-    qunsetenv("FONTCONFIG_FILE");
 }
 
 QTEST_GUILESS_MAIN(TestFontConfiguration)
