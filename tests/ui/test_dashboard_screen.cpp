@@ -18,6 +18,8 @@
 #include <QQuickStyle>
 #include <QQuickView>
 #include <QtTest>
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 using namespace std::chrono_literals;
@@ -614,7 +616,13 @@ void TestDashboardScreen::exitDialogDimsThePage()
         shown.pixelColor(card->mapToScene(QPointF(4, card->height() / 2)).toPoint());
     const QColor foot =
         shown.pixelColor(card->mapToScene(QPointF(4, card->height() - 4)).toPoint());
-    QCOMPARE(body.name(), foot.name());
+    // Nearly equal, not equal: where the card is drawn through a layer, sampling may move a
+    // channel by a step or two; the page showing through differs by far more.
+    const int difference =
+        std::max({std::abs(body.red() - foot.red()), std::abs(body.green() - foot.green()),
+                  std::abs(body.blue() - foot.blue())});
+    QVERIFY2(difference <= 6, qPrintable(body.name() + " beneath the text, " + foot.name() +
+                                         " beneath the buttons"));
 
     // Cancel by remote: nothing closes, the focus returns to the Exit button.
     QSignalSpy quitting(QCoreApplication::instance(), &QCoreApplication::aboutToQuit);
