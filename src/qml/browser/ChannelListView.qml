@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrin
 
 // The item level as a list of channel rows (live channels, recently viewed channels).

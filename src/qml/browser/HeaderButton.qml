@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrin
 
 // A round icon button of the browser's header; its text is its tooltip and accessible name.

@@ -1,7 +1,7 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrin
 
 // The item level as a grid of posters (movies, series, what is partway watched).

@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Tavrin
 
 // A confirmation: a title, a question, "Cancel" and a red confirming button. "Cancel" and a
@@ -11,7 +11,7 @@ Dialog {
     property string question
     property string confirmText
 
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     width: Math.min(parent.width - 48, 380)

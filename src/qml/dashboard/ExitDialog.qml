@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Tavrin
 
 // The exit confirmation. Its backdrop dims the page; "Cancel" has the focus when it opens, so
@@ -23,7 +23,7 @@ Dialog {
     title: qsTr("Exit app?")
     onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 
-    Overlay.modal: Rectangle {
+    T.Overlay.modal: Rectangle {
         objectName: "exitDialogBackdrop"
         color: Qt.rgba(0, 0, 0, 0.6)
     }

@@ -1,8 +1,8 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import QtQuick.Layouts
 import Tavrin
 
@@ -18,7 +18,7 @@ Dialog {
     signal failed(string message)
 
     objectName: "addPlaylistDialog"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     x: (parent.width - width) / 2
     y: Math.max(12, (parent.height - height) / 2)
     width: Math.min(parent.width - 32, 460)

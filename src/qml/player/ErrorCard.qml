@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrin
 
 // What the page shows once recovery gave up: the kind of failure and a Retry button. It takes

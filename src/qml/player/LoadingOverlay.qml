@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrin
 
 // Covers the page while a stream opens or reconnects, and takes the pointer meanwhile; an open

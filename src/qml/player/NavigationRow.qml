@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Material
 import Tavrin
 
 // Previous and next entry at the ends; in the middle play and pause, between the ten-second

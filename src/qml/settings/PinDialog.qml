@@ -1,6 +1,6 @@
 import QtQuick
-import QtQuick.Controls
 import QtQuick.Controls.Material
+import QtQuick.Templates as T
 import Tavrin
 
 // Asks for a four-digit PIN. Each opening starts with an empty field; "Cancel" and a tap
@@ -25,7 +25,7 @@ Dialog {
     }
 
     objectName: "pinDialog"
-    parent: Overlay.overlay
+    parent: T.Overlay.overlay
     x: (parent.width - width) / 2
     y: (parent.height - height) / 2
     width: Math.min(parent.width - 48, 340)
