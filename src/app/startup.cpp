@@ -96,8 +96,15 @@ QCoro::Task<int> Startup::run(QQmlApplicationEngine *engine)
                          &TavrinApp::markFirstScreenShown,
                          Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     }
-    // Only once the first screen is on its way, and not awaited: its D-Bus calls and the
-    // systemctl run would otherwise compete with the credential store's answer and the screen.
-    QCoro::connect(setUpBackgroundNotifications(), QCoreApplication::instance(), [] {});
+    // Only once the first screen has been drawn, and not awaited: its D-Bus calls and the
+    // systemctl run (a fork of the whole process) would otherwise compete with that frame.
+    const auto setUp = [] {
+        QCoro::connect(setUpBackgroundNotifications(), QCoreApplication::instance(), [] {});
+    };
+    if (TavrinApp::instance()->firstScreenShown())
+        setUp();
+    else
+        QObject::connect(TavrinApp::instance(), &TavrinApp::firstScreenShownChanged,
+                         QCoreApplication::instance(), setUp, Qt::SingleShotConnection);
     co_return 0;
 }
