@@ -168,6 +168,19 @@ void TestPlaylistsManagementScreen::layoutByWidth()
     } else {
         QVERIFY(rowsAt.y() < cardAt.y());
     }
+    // The card's long texts wrap within it instead of running past its edge into the clip.
+    QList<QQuickItem *> parts{card->findChild<QQuickItem *>("accountTitle"),
+                              card->findChild<QQuickItem *>("refreshQrButton")};
+    for (const char *row : {"deviceIdRow", "passwordRow", "panelRow"})
+        parts << card->findChild<QQuickItem *>(row)->findChild<QQuickItem *>("value");
+    for (QQuickItem *part : parts) {
+        QVERIFY(part);
+        const QRectF inCard = part->mapRectToItem(card, part->boundingRect());
+        QVERIFY2(inCard.left() >= 0 && inCard.right() <= card->width(),
+                 qPrintable(part->objectName() + " spans " + QString::number(inCard.left()) +
+                            " to " + QString::number(inCard.right()) + " in a card of " +
+                            QString::number(card->width())));
+    }
 }
 
 void TestPlaylistsManagementScreen::badges_data()

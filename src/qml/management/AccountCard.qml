@@ -54,6 +54,7 @@ Rectangle {
         spacing: 10
 
         RowLayout {
+            Layout.fillWidth: true
             spacing: 8
 
             MaterialIcon {
@@ -63,6 +64,9 @@ Rectangle {
             }
 
             Label {
+                objectName: "accountTitle"
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
                 text: "Account & Playlists Management"
                 font.pointSize: 15
                 font.bold: true
@@ -98,15 +102,22 @@ Rectangle {
         }
 
         RowLayout {
+            id: qrCaption
+
             Layout.alignment: Qt.AlignHCenter
 
             Label {
+                Layout.maximumWidth: column.width - refreshQrButton.implicitWidth - qrCaption.spacing
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
                 text: "Scan QR to access the Web Control Panel:"
                 font.pointSize: 10
                 color: "white"
             }
 
             ToolButton {
+                id: refreshQrButton
+
                 objectName: "refreshQrButton"
                 enabled: !card.management.loginUrlLoading
                 ToolTip.visible: hovered
