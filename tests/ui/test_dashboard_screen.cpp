@@ -1,3 +1,4 @@
+#include "core/localization/locale_controller.h"
 #include "l10n/app_localizations.h"
 #include "platform/platform_registry.h"
 #include "screens/dashboard_preload.h"
@@ -100,6 +101,9 @@ private:
 void TestDashboardScreen::initTestCase()
 {
     QQuickStyle::setStyle(QStringLiteral("Material"));
+    // The pages the dashboard opens read the process-wide locale; the tests install their
+    // languages' catalogues themselves.
+    LocaleController::setGlobal(new LocaleController({}, this));
 }
 
 void TestDashboardScreen::init()
