@@ -248,8 +248,15 @@ void TestPlaylistsManagementScreen::deleteAsksFirstThenReloads()
     QObject *dialog = popup("deleteDialog");
     QVERIFY(dialog);
 
+    // A point of the page the dialog does not cover: darkened beneath the dialog, not washed
+    // out by a light veil.
+    const QPoint page = find("twoPaneBody")->mapToScene(QPointF(8, 600)).toPoint();
+    const QColor before = m_window->view().grabWindow().pixelColor(page);
     click(deletes.at(1));
     QTRY_VERIFY(dialog->property("opened").toBool());
+    const QColor after = m_window->view().grabWindow().pixelColor(page);
+    QVERIFY2(after.lightnessF() < before.lightnessF(),
+             qPrintable(before.name() + " became " + after.name()));
     click(dialog->findChild<QQuickItem *>("confirmCancelButton"));
     QTRY_VERIFY(!dialog->property("visible").toBool());
     QCOMPARE(m_service->requestsTo("/api/v1/playlists/4/delete").size(), 0);

@@ -17,6 +17,7 @@ Dialog {
     width: Math.min(parent.width - 48, 380)
     background: PopupBackground {}
     modal: true
+    T.Overlay.modal: ModalBackdrop {}
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     Label {

@@ -23,9 +23,8 @@ Dialog {
     title: qsTr("Exit app?")
     onOpened: cancelButton.forceActiveFocus(Qt.TabFocusReason)
 
-    T.Overlay.modal: Rectangle {
+    T.Overlay.modal: ModalBackdrop {
         objectName: "exitDialogBackdrop"
-        color: Qt.rgba(0, 0, 0, 0.6)
     }
 
     component Choice: Button {

@@ -25,6 +25,7 @@ Dialog {
     height: Math.min(implicitHeight, parent.height - 24)
     background: PopupBackground {}
     modal: true
+    T.Overlay.modal: ModalBackdrop {}
     title: qsTr("Add Playlist")
     // A save under way finishes in the open dialog, so its outcome is always shown.
     closePolicy: dialog.form && dialog.form.saving ? Popup.NoAutoClose

@@ -31,6 +31,7 @@ Dialog {
     width: Math.min(parent.width - 48, 340)
     background: PopupBackground {}
     modal: true
+    T.Overlay.modal: ModalBackdrop {}
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     onAboutToShow: field.clear()
     onOpened: field.forceActiveFocus()

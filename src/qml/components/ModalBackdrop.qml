@@ -1,0 +1,7 @@
+import QtQuick
+
+// What a modal dialog lays over the page: the page darkened. The style's own veil follows its
+// light theme inside the window's overlay and washed the dark pages out to grey.
+Rectangle {
+    color: Qt.rgba(0, 0, 0, 0.6)
+}
