@@ -171,8 +171,11 @@ void TestPlaylistsManagementScreen::layoutByWidth()
     // The card's long texts wrap within it instead of running past its edge into the clip.
     QList<QQuickItem *> parts{card->findChild<QQuickItem *>("accountTitle"),
                               card->findChild<QQuickItem *>("refreshQrButton")};
-    for (const char *row : {"deviceIdRow", "passwordRow", "panelRow"})
-        parts << card->findChild<QQuickItem *>(row)->findChild<QQuickItem *>("value");
+    for (const char *row : {"deviceIdRow", "passwordRow", "panelRow"}) {
+        QQuickItem *rowItem = card->findChild<QQuickItem *>(row);
+        QVERIFY2(rowItem, row);
+        parts << rowItem->findChild<QQuickItem *>("value");
+    }
     for (QQuickItem *part : parts) {
         QVERIFY(part);
         const QRectF inCard = part->mapRectToItem(card, part->boundingRect());
