@@ -1012,10 +1012,12 @@ void TestPlayerScreen::adoptsARunningEngine()
     QPointer<MpvEngine> adopted = engine;
     auto *preview = new VideoSurface;
     preview->setEngine(engine);
-    engine->open(streamUrl("/stream.ts"), {});
+    // A minute long: the six-second clip can reach its end while a slow machine builds the page.
+    const QString url = streamUrl("/minute.ts");
+    engine->open(url, {});
     if (playingBefore)
         QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.5, kPlaybackTimeoutMs);
-    QVERIFY(open(streamUrl("/stream.ts"), QStringLiteral("live"), {}, 0,
+    QVERIFY(open(url, QStringLiteral("live"), {}, 0,
                  {{QStringLiteral("existingPlayer"), QVariant::fromValue(engine)},
                   {QStringLiteral("existingController"), QVariant::fromValue(preview)}}));
     QCOMPARE(m_state->engine(), engine);
