@@ -5,6 +5,7 @@
 // times stretch with the load, the CPU time much less). Runs the real QML pages in a window
 // (scripts/with-test-session). Prints one JSON line.
 
+#include "app/tavrin_app.h"
 #include "channel_reply_generator.h"
 #include "event_loop_stall_probe.h"
 #include "platform/platform_registry.h"
@@ -39,19 +40,19 @@ constexpr int kSizes[] = {50'000, 200'000};
 constexpr int kRounds = 3;
 constexpr int kTimeoutMs = 180'000;
 
-// The dashboard as the application shows it: the base page of a navigator.
+// The dashboard as the application shows it, on the application's root.
 constexpr char kNavigatorQml[] = R"(import QtQuick
-import QtQuick.Controls
 import Tavrin
 
 Item {
-    readonly property alias navigator: stack
+    readonly property Item navigator: appRoot.navigator
 
-    StackView {
-        id: stack
+    AppRoot {
+        id: appRoot
 
         anchors.fill: parent
-        initialItem: DashboardScreen {}
+        focus: true
+        entryScreen: TavrinApp.Dashboard
     }
 }
 )";
@@ -152,6 +153,8 @@ public:
 
     Opening openLiveTv()
     {
+        // A user presses the tile after the first frame, when the navigator has been made.
+        TavrinApp::instance()->markFirstScreenShown();
         QmlTestWindow window;
         window.view().setSource(QUrl::fromLocalFile(m_files.filePath("Navigator.qml")));
         window.view().resize(1280, 720);

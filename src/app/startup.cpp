@@ -65,6 +65,22 @@ bool Startup::initialiseMediaEngine()
     return libraryProblem.isEmpty();
 }
 
+void Startup::markFirstScreenShownOnceDrawn(QQuickWindow *window)
+{
+    const auto markAtNextFrame = [window] {
+        QObject::connect(window, &QQuickWindow::frameSwapped, TavrinApp::instance(),
+                         &TavrinApp::markFirstScreenShown,
+                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+        // A screen whose content changed nothing on it still gets its frame.
+        window->update();
+    };
+    if (TavrinApp::instance()->firstScreenReady())
+        markAtNextFrame();
+    else
+        QObject::connect(TavrinApp::instance(), &TavrinApp::firstScreenReadyChanged, window,
+                         markAtNextFrame, Qt::SingleShotConnection);
+}
+
 QCoro::Task<int> Startup::run(QQmlApplicationEngine *engine)
 {
     if (!initialiseMediaEngine())
@@ -90,12 +106,13 @@ QCoro::Task<int> Startup::run(QQmlApplicationEngine *engine)
     // Only once the window exists: a screen created inside the window's creation is laid out
     // against a parent that has no size yet.
     TavrinApp::instance()->setEntryScreen(firstScreen);
-    // The frame after the screen was set is the first that shows it.
-    if (auto *window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst())) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, TavrinApp::instance(),
-                         &TavrinApp::markFirstScreenShown,
-                         Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    }
+    // The connection error screen has what it shows at once; the dashboard says when its first
+    // load has ended. The frame after that is the first that shows the screen: work that can
+    // wait, started earlier, would hold up the load's replies and that frame.
+    if (firstScreen != TavrinApp::EntryScreen::Dashboard)
+        TavrinApp::instance()->markFirstScreenReady();
+    if (auto *window = qobject_cast<QQuickWindow *>(engine->rootObjects().constFirst()))
+        markFirstScreenShownOnceDrawn(window);
     // Only once the first screen has been drawn, and not awaited: its D-Bus calls and the
     // systemctl run (a fork of the whole process) would otherwise compete with that frame.
     const auto setUp = [] {

@@ -6,6 +6,7 @@
 
 class QQmlApplicationEngine;
 class QQmlEngine;
+class QQuickWindow;
 
 // The start-up sequence after the toolkit and the platform adapters are ready.
 class Startup
@@ -29,6 +30,10 @@ public:
     // Creates the process-wide locale controller, loads the stored choice and keeps the
     // engine's catalogues in step with it.
     static void setUpLocale(QQmlEngine *engine);
+
+    // Marks the first screen shown at the first frame `window` draws once that screen has its
+    // content.
+    static void markFirstScreenShownOnceDrawn(QQuickWindow *window);
 
     // The background announcement set-up; a desktop without a notification service or a
     // scheduler leaves one console line and nothing else.

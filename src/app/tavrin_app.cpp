@@ -24,6 +24,14 @@ void TavrinApp::setEntryScreen(EntryScreen screen)
     emit entryScreenChanged();
 }
 
+void TavrinApp::markFirstScreenReady()
+{
+    if (m_firstScreenReady)
+        return;
+    m_firstScreenReady = true;
+    emit firstScreenReadyChanged();
+}
+
 void TavrinApp::markFirstScreenShown()
 {
     if (m_firstScreenShown)

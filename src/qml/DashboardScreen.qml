@@ -1,11 +1,12 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrin
 
-Page {
+// The first screen. It is made of plain Qt Quick items: Qt Quick Controls, which the pages it
+// opens and its popups use, load once it has been drawn.
+FocusScope {
     id: page
 
     objectName: "dashboardScreen"
@@ -17,6 +18,11 @@ Page {
     readonly property int forward: LayoutMirroring.enabled ? -1 : 1
     // While a load hides the body, the control that gets the focus back when it ends.
     property Item focusAfterLoad: null
+    // False while a page the dashboard opened covers it; the navigator keeps it.
+    property bool onTop: true
+
+    // A page to open on top of the dashboard: the navigator's to push.
+    signal pageRequested(Component component, var args)
 
     // The pages the dashboard opens. Their types are compiled on the engine's loader thread
     // once the first screen has been drawn, so that the first frame does not wait for them; a
@@ -54,8 +60,7 @@ Page {
             console.error(component.errorString())
             return
         }
-        if (page.StackView.view)
-            page.StackView.view.push(component, args)
+        page.pageRequested(component, args)
     }
 
     function focusTile(index) {
@@ -82,7 +87,7 @@ Page {
     // Keyboard and remote users start on the first tile; a focus they chose is kept, and shown
     // again: it comes back with the page without a keyboard reason, which hides its ring.
     function focusFirstTileUnlessChosen() {
-        if (page.StackView.status !== StackView.Active)
+        if (!page.onTop)
             return
         const current = page.Window.activeFocusItem
         if (!current || current === page || !page.activeFocus) {
@@ -94,12 +99,16 @@ Page {
         }
     }
 
-    StackView.onActivated: {
+    // The dashboard is shown again, or for the first time.
+    function activated() {
         focusFirstTileUnlessChosen()
         dashboardState.pageShown()
     }
 
-    background: Rectangle { color: Theme.background }
+    Rectangle {
+        anchors.fill: parent
+        color: Theme.background
+    }
 
     DashboardScreenState {
         id: dashboardState
@@ -109,6 +118,8 @@ Page {
         onPlaylistRequired: snackbar.get().show(qsTr("Please add or select a playlist first"), 3000)
         onScreenRequested: (screen, args) => page.openScreen(screen, args)
         onLoadingChanged: {
+            if (!dashboardState.loading)
+                TavrinApp.markFirstScreenReady()
             if (dashboardState.loading || !page.focusAfterLoad)
                 return
             page.focusAfterLoad.forceActiveFocus(Qt.TabFocusReason)
@@ -116,15 +127,19 @@ Page {
         }
     }
 
-    header: ToolBar {
-        background: Rectangle { color: Theme.titleBar }
+    Rectangle {
+        id: titleBar
+
+        width: parent.width
+        height: 44
+        color: Theme.titleBar
 
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: 16
             anchors.rightMargin: 4
 
-            Label {
+            PlainLabel {
                 Layout.fillWidth: true
                 text: qsTr("Tavrin Player").toUpperCase()
                 horizontalAlignment: Text.AlignLeft
@@ -160,15 +175,19 @@ Page {
         }
     }
 
-    BusyIndicator {
+    StepSpinner {
         objectName: "loadingIndicator"
-        anchors.centerIn: parent
+        anchors.centerIn: content
         visible: dashboardState.loading
         running: visible
+        color: Theme.secondary
     }
 
     ColumnLayout {
+        id: content
+
         anchors.fill: parent
+        anchors.topMargin: titleBar.height
         spacing: 0
         visible: !dashboardState.loading
 
@@ -332,7 +351,7 @@ Page {
                     color: Theme.dimmedText
                 }
 
-                Label {
+                PlainLabel {
                     objectName: "deviceIdLabel"
                     text: dashboardState.deviceId
                     font.pixelSize: 12 * page.scaleFactor
@@ -346,12 +365,37 @@ Page {
         id: picker
 
         parentItem: page
-        component: PlaylistPicker {
-            width: page.width
-            playlists: dashboardState.playlists
-            activeRow: dashboardState.activePlaylistRow
-            onChosen: playlistId => dashboardState.selectPlaylist(playlistId)
-            onClosed: page.giveFocusBack(playlistBar)
+        source: Qt.resolvedUrl("dashboard/PlaylistPicker.qml")
+    }
+
+    Binding {
+        target: picker.popup
+        property: "width"
+        value: page.width
+    }
+
+    Binding {
+        target: picker.popup
+        property: "playlists"
+        value: dashboardState.playlists
+    }
+
+    Binding {
+        target: picker.popup
+        property: "activeRow"
+        value: dashboardState.activePlaylistRow
+    }
+
+    Connections {
+        target: picker.popup
+        ignoreUnknownSignals: true
+
+        function onChosen(playlistId) {
+            dashboardState.selectPlaylist(playlistId)
+        }
+
+        function onClosed() {
+            page.giveFocusBack(playlistBar)
         }
     }
 
@@ -359,14 +403,26 @@ Page {
         id: exitDialog
 
         parentItem: page
-        component: ExitDialog {
-            onAccepted: dashboardState.exitApplication()
-            onRejected: exitButton.forceActiveFocus(Qt.TabFocusReason)
+        source: Qt.resolvedUrl("dashboard/ExitDialog.qml")
+    }
+
+    Connections {
+        target: exitDialog.popup
+        ignoreUnknownSignals: true
+
+        function onAccepted() {
+            dashboardState.exitApplication()
+        }
+
+        function onRejected() {
+            exitButton.forceActiveFocus(Qt.TabFocusReason)
         }
     }
 
     // A dashboard that comes after another first screen (signing in) is not the first frame.
     Component.onCompleted: {
+        if (!dashboardState.loading)
+            TavrinApp.markFirstScreenReady()
         if (TavrinApp.firstScreenShown)
             page.compilePages()
     }
@@ -383,10 +439,6 @@ Page {
         id: snackbar
 
         parentItem: page
-        component: ToolTip {
-            objectName: "snackbar"
-            x: (page.width - width) / 2
-            y: page.height - height - 64
-        }
+        source: Qt.resolvedUrl("components/Snackbar.qml")
     }
 }

@@ -1,25 +1,33 @@
 import QtQuick
-import QtQuick.Controls.Material
 import Tavrin
 
-ApplicationWindow {
+// A plain Qt Quick window: the Material colours of the controls shown in it come from the
+// program's style configuration.
+Window {
     id: window
 
     width: 1280
     height: 760
     minimumWidth: 800
     minimumHeight: 500
-    visible: true
+    // Shown once its first screen has what it shows (the dashboard its first load), so that
+    // its first frame is that screen, not a spinner drawn while the replies wait for the
+    // drawing to end. A slow service does not keep it hidden for long.
+    visible: TavrinApp.firstScreenReady || readyTimeLimit.reached
     title: "Tavrin Player"
     color: Theme.background
 
-    Material.theme: Material.Dark
-    Material.primary: Theme.primary
-    Material.accent: Theme.secondary
-    Material.background: Theme.background
-    Material.foreground: "white"
-
     Component.onCompleted: TavrinApp.fitToScreen(window)
+
+    Timer {
+        id: readyTimeLimit
+
+        property bool reached: false
+
+        interval: 500
+        running: TavrinApp.entryScreen !== TavrinApp.None
+        onTriggered: reached = true
+    }
 
     // The window stays empty until start-up has chosen the first screen.
     Loader {

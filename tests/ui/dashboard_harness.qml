@@ -1,20 +1,19 @@
 import QtQuick
-import QtQuick.Controls
 import Tavrin
 
-// The dashboard as the application shows it: the base page of a navigator, mirrored for
-// right-to-left languages.
+// The dashboard as the application shows it: the first screen of the application's root, then
+// the base page of its navigator, mirrored for right-to-left languages.
 Item {
     property bool rightToLeft: false
-    readonly property alias navigator: stack
+    readonly property alias appRoot: appRoot
+    readonly property Item navigator: appRoot.navigator
 
-    LayoutMirroring.enabled: rightToLeft
-    LayoutMirroring.childrenInherit: true
-
-    StackView {
-        id: stack
+    AppRoot {
+        id: appRoot
 
         anchors.fill: parent
-        initialItem: DashboardScreen {}
+        focus: true
+        entryScreen: TavrinApp.Dashboard
+        LayoutMirroring.enabled: parent.rightToLeft
     }
 }

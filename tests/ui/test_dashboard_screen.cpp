@@ -79,6 +79,7 @@ private slots:
     void returningFromAPage_data();
     void returningFromAPage();
     void opensAPageWhileItIsStillCompiling();
+    void navigatorMadeLaterKeepsTheFocus();
     void screenshots_data();
     void screenshots();
 
@@ -90,6 +91,7 @@ private:
     DashboardScreenState *state() const;
     QString focusedName() const;
     QObject *navigator() const;
+    int pagesOpen() const;
     void installLanguage(const QString &language);
 
     std::unique_ptr<TestProfile> m_profile;
@@ -163,6 +165,12 @@ QString TestDashboardScreen::focusedName() const
 QObject *TestDashboardScreen::navigator() const
 {
     return m_view->rootObject()->property("navigator").value<QObject *>();
+}
+
+// The navigator is made when the first page opens, or once the first frame is drawn.
+int TestDashboardScreen::pagesOpen() const
+{
+    return navigator() ? navigator()->property("depth").toInt() - 1 : 0;
 }
 
 void TestDashboardScreen::installLanguage(const QString &language)
@@ -395,9 +403,7 @@ void TestDashboardScreen::tileWithoutActivePlaylistShowsMessage()
     QCOMPARE(snackbar->property("text").toString(),
              QString("Please add or select a playlist first"));
     QCOMPARE(opened.size(), 0);
-    QCOMPARE(
-        m_view->rootObject()->property("navigator").value<QObject *>()->property("depth").toInt(),
-        1);
+    QCOMPARE(pagesOpen(), 0);
 }
 
 void TestDashboardScreen::announcementImpressions_data()
@@ -528,7 +534,7 @@ void TestDashboardScreen::remoteWalk()
         // The focus is seen, not only held.
         QVERIFY2(m_view->activeFocusItem()->property("visualFocus").toBool(), qPrintable(step));
     }
-    QCOMPARE(navigator()->property("depth").toInt(), 1);
+    QCOMPARE(pagesOpen(), 0);
 }
 
 void TestDashboardScreen::pickerByRemote()
@@ -721,6 +727,31 @@ void TestDashboardScreen::opensAPageWhileItIsStillCompiling()
     QVERIFY(QString::fromLatin1(
                 navigator()->property("currentItem").value<QObject *>()->metaObject()->className())
                 .startsWith(QLatin1String("SettingsScreen")));
+}
+
+// Once the first frame is drawn, the dashboard moves onto the navigator made then; a keyboard
+// user's focus stays where it was, ring and all, and the keys go on working.
+void TestDashboardScreen::navigatorMadeLaterKeepsTheFocus()
+{
+    open();
+    waitLoaded();
+    QCOMPARE(navigator(), nullptr);
+    QTRY_COMPARE(focusedName(), QString("tile_live"));
+    QTest::keyClick(m_view.get(), Qt::Key_Right);
+    QTRY_COMPARE(focusedName(), QString("tile_movie"));
+    QQuickItem *dashboard = find("dashboardScreen");
+
+    QQmlExpression(m_view->rootContext(),
+                   m_view->rootObject()->property("appRoot").value<QObject *>(),
+                   "prepareNavigator()")
+        .evaluate();
+    QTRY_VERIFY(navigator());
+    QCOMPARE(navigator()->property("currentItem").value<QQuickItem *>(), dashboard);
+    QCOMPARE(focusedName(), QString("tile_movie"));
+    QVERIFY(m_view->activeFocusItem()->property("visualFocus").toBool());
+    QTest::keyClick(m_view.get(), Qt::Key_Down);
+    QTRY_COMPARE(focusedName(), QString("playlistBar"));
+    QVERIFY(m_view->activeFocusItem()->property("visualFocus").toBool());
 }
 
 void TestDashboardScreen::screenshots_data()

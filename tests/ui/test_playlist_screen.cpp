@@ -167,6 +167,8 @@ struct TestPlaylistScreen::RemoteWalk
 
 void TestPlaylistScreen::initTestCase()
 {
+    // The walks start after the first frame: the dashboard is already on the navigator.
+    TavrinApp::instance()->markFirstScreenShown();
     QFile file(m_files.filePath("Navigator.qml"));
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(kNavigatorQml);

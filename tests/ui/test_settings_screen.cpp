@@ -51,6 +51,7 @@ class TestSettingsScreen : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void init();
     void cleanup();
     void dashboardShortcutsOpenTheirPages_data();
@@ -85,6 +86,12 @@ private:
     std::unique_ptr<FakeService> m_service;
     std::unique_ptr<QmlTestWindow> m_window;
 };
+
+void TestSettingsScreen::initTestCase()
+{
+    // The pages are opened after the first frame: the dashboard is already on the navigator.
+    TavrinApp::instance()->markFirstScreenShown();
+}
 
 void TestSettingsScreen::init()
 {

@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrin
 
@@ -45,7 +44,7 @@ Rectangle {
             Layout.fillWidth: true
             spacing: 4
 
-            Label {
+            PlainLabel {
                 objectName: "bannerTitle"
                 Layout.fillWidth: true
                 text: banner.title
@@ -56,7 +55,7 @@ Rectangle {
                 wrapMode: Text.WordWrap
             }
 
-            Label {
+            PlainLabel {
                 objectName: "bannerContent"
                 Layout.fillWidth: true
                 text: banner.content
@@ -67,29 +66,33 @@ Rectangle {
             }
         }
 
-        ToolButton {
+        PlainButton {
             id: closeButton
 
             objectName: "bannerCloseButton"
             Layout.alignment: Qt.AlignTop
+            implicitWidth: 40
+            implicitHeight: 40
+            Accessible.role: Accessible.Button
             Accessible.name: qsTr("Close")
-            contentItem: MaterialIcon {
-                name: "close"
-                size: 20
-                color: Theme.dimmedText
-            }
-            background: Rectangle {
-                implicitWidth: 40
-                implicitHeight: 40
+            Accessible.onPressAction: closeButton.clicked()
+            Keys.onUpPressed: banner.upRequested()
+            onClicked: banner.closeRequested()
+
+            Rectangle {
+                anchors.fill: parent
                 radius: width / 2
                 color: "transparent"
                 border.width: closeButton.visualFocus ? 2 : 0
                 border.color: "white"
             }
-            Keys.onUpPressed: banner.upRequested()
-            Keys.onReturnPressed: clicked()
-            Keys.onEnterPressed: clicked()
-            onClicked: banner.closeRequested()
+
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: "close"
+                size: 20
+                color: Theme.dimmedText
+            }
         }
     }
 }

@@ -1,12 +1,11 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrin
 
 // One kind of content of the active playlist: its icon, title and count.
-AbstractButton {
+PlainButton {
     id: tile
 
     required property var modelData
@@ -15,11 +14,13 @@ AbstractButton {
     readonly property color tint: modelData.color
 
     objectName: "tile_" + modelData.kind
+    text: modelData.title
+    Accessible.role: Accessible.Button
     Accessible.name: modelData.title
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    Accessible.onPressAction: tile.clicked()
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 18
         border.width: tile.visualFocus ? 3 : 1
         border.color: tile.visualFocus ? "white" : Qt.rgba(tile.tint.r, tile.tint.g, tile.tint.b, 0.3)
@@ -29,7 +30,8 @@ AbstractButton {
         }
     }
 
-    contentItem: ColumnLayout {
+    ColumnLayout {
+        anchors.fill: parent
         spacing: 6 * tile.scaleFactor
 
         Item { Layout.fillHeight: true }
@@ -41,7 +43,7 @@ AbstractButton {
             color: tile.tint
         }
 
-        Label {
+        PlainLabel {
             Layout.fillWidth: true
             text: tile.modelData.title
             horizontalAlignment: Text.AlignHCenter
@@ -51,7 +53,7 @@ AbstractButton {
             color: "white"
         }
 
-        Label {
+        PlainLabel {
             objectName: "countLine"
             Layout.fillWidth: true
             text: tile.modelData.countLine

@@ -3,6 +3,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Material
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Tavrin
 
 // The bottom sheet that chooses the active playlist. It takes the keyboard focus when it
@@ -25,6 +26,8 @@ Drawer {
         color: Theme.surface
         radius: 16
     }
+
+    T.Overlay.modal: ModalBackdrop {}
     onOpened: {
         pickerList.currentIndex = Math.max(0, picker.activeRow)
         pickerList.forceActiveFocus(Qt.TabFocusReason)

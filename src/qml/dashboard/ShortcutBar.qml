@@ -1,13 +1,12 @@
 pragma ComponentBehavior: Bound
 
 import QtQuick
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Tavrin
 
 // A full-width shortcut: icon, label and chevron. A label too long for one line takes two
 // rather than an unreadable ellipsis.
-AbstractButton {
+PlainButton {
     id: bar
 
     property string glyph
@@ -15,22 +14,28 @@ AbstractButton {
     property real scaleFactor: 1
 
     Layout.fillWidth: true
-    implicitHeight: Math.max(52 * scaleFactor, implicitContentHeight + topPadding + bottomPadding)
-    padding: 14 * scaleFactor
-    topPadding: 8 * scaleFactor
-    bottomPadding: 8 * scaleFactor
+    implicitWidth: content.implicitWidth + 2 * content.anchors.leftMargin
+    implicitHeight: Math.max(52 * scaleFactor, content.implicitHeight + 16 * scaleFactor)
+    Accessible.role: Accessible.Button
     Accessible.name: text
-    Keys.onReturnPressed: clicked()
-    Keys.onEnterPressed: clicked()
+    Accessible.onPressAction: bar.clicked()
 
-    background: Rectangle {
+    Rectangle {
+        anchors.fill: parent
         radius: 12
         color: bar.visualFocus || bar.hovered ? Qt.lighter(Theme.surface, 1.25) : Theme.surface
         border.width: bar.visualFocus ? 2 : 0
         border.color: bar.tint
     }
 
-    contentItem: RowLayout {
+    RowLayout {
+        id: content
+
+        anchors.fill: parent
+        anchors.leftMargin: 14 * bar.scaleFactor
+        anchors.rightMargin: 14 * bar.scaleFactor
+        anchors.topMargin: 8 * bar.scaleFactor
+        anchors.bottomMargin: 8 * bar.scaleFactor
         spacing: 12 * bar.scaleFactor
 
         MaterialIcon {
@@ -39,7 +44,7 @@ AbstractButton {
             color: bar.tint
         }
 
-        Label {
+        PlainLabel {
             objectName: "barLabel"
             Layout.fillWidth: true
             text: bar.text
