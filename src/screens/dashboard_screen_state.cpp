@@ -2,7 +2,7 @@
 
 #include "core/localization/locale_controller.h"
 #include "screens/dashboard_preload.h"
-#include "screens/tab_index_cache.h"
+#include "screens/browser/tab_index_cache.h"
 #include "services/announcement_impressions.h"
 #include "services/api_service.h"
 #include "services/content_prefs_service.h"

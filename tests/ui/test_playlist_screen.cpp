@@ -2,7 +2,7 @@
 #include "core/localization/locale_controller.h"
 #include "screens/favorites_screen_state.h"
 #include "screens/player/player_screen_state.h"
-#include "screens/playlist_screen_state.h"
+#include "screens/browser/playlist_screen_state.h"
 #include "services/channel_selection.h"
 #include "services/favorites_service.h"
 #include "support/fake_service.h"

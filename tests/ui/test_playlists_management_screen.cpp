@@ -1,5 +1,5 @@
 #include "platform/platform_registry.h"
-#include "screens/playlists_management_screen_state.h"
+#include "screens/management/playlists_management_screen_state.h"
 #include "services/api_service.h"
 #include "support/fake_service.h"
 #include "support/qml_test_window.h"

@@ -2,7 +2,7 @@
 #include "core/localization/locale_controller.h"
 #include "platform/platform_registry.h"
 #include "platform/store_write_check.h"
-#include "screens/settings_screen_state.h"
+#include "screens/settings/settings_screen_state.h"
 #include "services/api_service.h"
 #include "services/content_prefs_service.h"
 #include "services/parental_pin.h"

@@ -1,6 +1,6 @@
 #include "l10n/app_localizations.h"
-#include "screens/category_list_model.h"
-#include "screens/tab_index.h"
+#include "screens/browser/category_list_model.h"
+#include "screens/browser/tab_index.h"
 #include "services/channel_catalog.h"
 
 #include <QCoreApplication>

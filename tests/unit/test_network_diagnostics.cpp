@@ -1,5 +1,5 @@
 #include "platform/platform_registry.h"
-#include "screens/network_diagnostics_screen_state.h"
+#include "screens/settings/network_diagnostics_screen_state.h"
 #include "services/api_service.h"
 #include "support/fake_service.h"
 #include "support/test_profile.h"

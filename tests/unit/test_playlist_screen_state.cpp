@@ -1,5 +1,5 @@
-#include "screens/playlist_screen_state.h"
-#include "screens/series_grouping.h"
+#include "screens/browser/playlist_screen_state.h"
+#include "screens/browser/series_grouping.h"
 #include "services/content_prefs_service.h"
 #include "services/favorites_service.h"
 #include "services/watch_progress_service.h"

@@ -1,6 +1,6 @@
 #include "platform/platform_registry.h"
-#include "screens/add_playlist_form.h"
-#include "screens/playlists_management_screen_state.h"
+#include "screens/management/add_playlist_form.h"
+#include "screens/management/playlists_management_screen_state.h"
 #include "services/api_service.h"
 #include "support/fake_service.h"
 #include "support/test_profile.h"

@@ -1,4 +1,4 @@
-#include "screens/series_grouping.h"
+#include "screens/browser/series_grouping.h"
 
 #include <QJsonArray>
 #include <QRandomGenerator>

@@ -2,7 +2,7 @@
 #include "core/localization/locale_controller.h"
 #include "platform/app_info.h"
 #include "platform/platform_registry.h"
-#include "screens/settings_screen_state.h"
+#include "screens/settings/settings_screen_state.h"
 #include "services/parental_pin.h"
 #include "services/watch_progress_service.h"
 #include "support/test_profile.h"

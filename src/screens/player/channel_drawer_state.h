@@ -1,7 +1,7 @@
 #pragma once
 
 #include "player/playback_timer.h"
-#include "screens/entry_list_model.h"
+#include "screens/browser/entry_list_model.h"
 #include "screens/player/channel_drawer_index.h"
 #include "services/channel_selection.h"
 

@@ -1,4 +1,4 @@
-#include "screens/live_preview.h"
+#include "screens/browser/live_preview.h"
 
 #include "player/entry_request_headers.h"
 #include "player/playback_tuning.h"

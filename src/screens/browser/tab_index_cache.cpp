@@ -1,4 +1,4 @@
-#include "screens/tab_index_cache.h"
+#include "screens/browser/tab_index_cache.h"
 
 #include <QtConcurrent/QtConcurrentRun>
 

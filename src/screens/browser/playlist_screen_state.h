@@ -1,12 +1,12 @@
 #pragma once
 
-#include "screens/browser_indexes.h"
-#include "screens/category_list_model.h"
-#include "screens/entry_list_model.h"
-#include "screens/live_preview.h"
-#include "screens/series_episodes.h"
-#include "screens/tab_index.h"
-#include "screens/tab_index_cache.h"
+#include "screens/browser/browser_indexes.h"
+#include "screens/browser/category_list_model.h"
+#include "screens/browser/entry_list_model.h"
+#include "screens/browser/live_preview.h"
+#include "screens/browser/series_episodes.h"
+#include "screens/browser/tab_index.h"
+#include "screens/browser/tab_index_cache.h"
 #include "services/channel_entry.h"
 #include "services/channel_selection.h"
 

@@ -1,4 +1,4 @@
-#include "screens/host_lookup.h"
+#include "screens/settings/host_lookup.h"
 
 #include <QCoroSignal>
 

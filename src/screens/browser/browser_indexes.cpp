@@ -1,4 +1,4 @@
-#include "screens/browser_indexes.h"
+#include "screens/browser/browser_indexes.h"
 
 #include <QCoroFuture>
 #include <QPointer>

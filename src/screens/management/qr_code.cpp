@@ -1,4 +1,4 @@
-#include "screens/qr_code.h"
+#include "screens/management/qr_code.h"
 
 #include <QPainter>
 #include <algorithm>

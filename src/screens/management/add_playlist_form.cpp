@@ -1,4 +1,4 @@
-#include "screens/add_playlist_form.h"
+#include "screens/management/add_playlist_form.h"
 
 #include "services/api_service.h"
 

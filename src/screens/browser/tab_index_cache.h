@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/tab_index.h"
+#include "screens/browser/tab_index.h"
 #include "services/channel_selection.h"
 
 #include <QFuture>

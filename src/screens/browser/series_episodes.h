@@ -1,6 +1,6 @@
 #pragma once
 
-#include "screens/entry_list_model.h"
+#include "screens/browser/entry_list_model.h"
 #include "services/channel_entry.h"
 
 #include <QCoroTask>

@@ -1,4 +1,4 @@
-#include "screens/browser_panels.h"
+#include "screens/browser/browser_panels.h"
 
 #include "screens/entry_text.h"
 #include "services/watch_progress_service.h"

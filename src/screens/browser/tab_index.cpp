@@ -1,6 +1,6 @@
-#include "screens/tab_index.h"
+#include "screens/browser/tab_index.h"
 
-#include "screens/series_grouping.h"
+#include "screens/browser/series_grouping.h"
 
 #include <QCoreApplication>
 #include <algorithm>

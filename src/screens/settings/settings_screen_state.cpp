@@ -1,4 +1,4 @@
-#include "screens/settings_screen_state.h"
+#include "screens/settings/settings_screen_state.h"
 
 #include "core/localization/locale_controller.h"
 #include "platform/app_info.h"

@@ -1,4 +1,4 @@
-#include "screens/playlists_management_screen_state.h"
+#include "screens/management/playlists_management_screen_state.h"
 
 #include "services/api_service.h"
 

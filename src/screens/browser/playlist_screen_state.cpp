@@ -1,11 +1,11 @@
-#include "screens/playlist_screen_state.h"
+#include "screens/browser/playlist_screen_state.h"
 
 #include "core/localization/locale_controller.h"
 #include "platform/store_write_check.h"
-#include "screens/browser_panels.h"
+#include "screens/browser/browser_panels.h"
 #include "screens/entry_text.h"
 #include "screens/entry_values.h"
-#include "screens/series_grouping.h"
+#include "screens/browser/series_grouping.h"
 #include "services/content_prefs_service.h"
 #include "services/favorites_service.h"
 

@@ -1,6 +1,6 @@
-#include "screens/qr_code_item.h"
+#include "screens/management/qr_code_item.h"
 
-#include "screens/qr_code.h"
+#include "screens/management/qr_code.h"
 
 #include <QPainter>
 #include <algorithm>

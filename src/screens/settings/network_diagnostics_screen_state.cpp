@@ -1,6 +1,6 @@
-#include "screens/network_diagnostics_screen_state.h"
+#include "screens/settings/network_diagnostics_screen_state.h"
 
-#include "screens/host_lookup.h"
+#include "screens/settings/host_lookup.h"
 #include "services/api_service.h"
 
 #include <QCoroSignal>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "screens/tab_index.h"
-#include "screens/tab_index_cache.h"
+#include "screens/browser/tab_index.h"
+#include "screens/browser/tab_index_cache.h"
 #include "services/channel_entry.h"
 #include "services/channel_selection.h"
 

@@ -1,4 +1,4 @@
-#include "screens/category_list_model.h"
+#include "screens/browser/category_list_model.h"
 
 namespace {
 
