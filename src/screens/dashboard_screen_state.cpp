@@ -1,8 +1,8 @@
 #include "screens/dashboard_screen_state.h"
 
 #include "core/localization/locale_controller.h"
-#include "screens/dashboard_preload.h"
 #include "screens/browser/tab_index_cache.h"
+#include "screens/dashboard_preload.h"
 #include "services/announcement_impressions.h"
 #include "services/api_service.h"
 #include "services/content_prefs_service.h"

@@ -1,7 +1,7 @@
 #include "screens/browser/entry_list_model.h"
 
-#include "screens/entry_text.h"
 #include "screens/browser/series_grouping.h"
+#include "screens/entry_text.h"
 
 #include <algorithm>
 #include <numeric>

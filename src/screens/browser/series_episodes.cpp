@@ -1,7 +1,7 @@
 #include "screens/browser/series_episodes.h"
 
-#include "screens/entry_text.h"
 #include "screens/browser/series_grouping.h"
+#include "screens/entry_text.h"
 #include "services/api_service.h"
 
 #include <QJsonArray>

@@ -1,7 +1,7 @@
 #include "screens/player/channel_drawer_state.h"
 
-#include "screens/entry_text.h"
 #include "screens/browser/tab_index_cache.h"
+#include "screens/entry_text.h"
 #include "services/favorites_service.h"
 
 #include <QCoroFuture>
