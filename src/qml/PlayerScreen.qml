@@ -282,6 +282,7 @@ Page {
         guide: playerState.guide
         pageWidth: page.width
         visible: playerState.guide.open && !playerState.drawer.open
+        onTapped: playerState.handleUserActivity()
     }
 
     ChannelDrawer {
@@ -304,6 +305,7 @@ Page {
         anchors.rightMargin: 12
         diagnostics: playerState.diagnostics
         visible: playerState.diagnostics.open && !playerState.drawer.open
+        onTapped: playerState.handleUserActivity()
     }
 
     ErrorCard {

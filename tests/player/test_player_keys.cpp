@@ -44,6 +44,7 @@ void TestPlayerKeys::mapsKeys_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("autoRepeat");
     QTest::addColumn<Action>("action");
+    QTest::addColumn<bool>("handled");
 
     struct Row
     {
@@ -51,81 +52,88 @@ void TestPlayerKeys::mapsKeys_data()
         Context context;
         int key;
         Action action;
+        // Whether the page keeps the key, as the binding's table says; an ignored key goes on
+        // to the focused element. The page presses a focused top-bar button itself (the
+        // buttons take no focus), so that key is kept too.
+        bool handled;
     };
     const Row rows[] = {
         // Drawer open.
-        {"drawer: menu closes", kDrawer, Qt::Key_Menu, Action::closeDrawer},
-        {"drawer: Escape closes", kDrawer, Qt::Key_Escape, Action::closeDrawer},
-        {"drawer: up", kDrawer, Qt::Key_Up, Action::drawerUp},
-        {"drawer: channel up", kDrawer, Qt::Key_ChannelUp, Action::drawerUp},
-        {"drawer: down", kDrawer, Qt::Key_Down, Action::drawerDown},
-        {"drawer: channel down", kDrawer, Qt::Key_ChannelDown, Action::drawerDown},
-        {"drawer: Select", kDrawer, Qt::Key_Select, Action::activateDrawerSelection},
-        {"drawer: Enter", kDrawer, Qt::Key_Enter, Action::activateDrawerSelection},
-        {"drawer: Return", kDrawer, Qt::Key_Return, Action::activateDrawerSelection},
-        {"drawer: Space", kDrawer, Qt::Key_Space, Action::activateDrawerSelection},
-        {"drawer: right goes on", kDrawer, Qt::Key_Right, Action::ignore},
-        {"drawer: left on a movie goes on", kDrawerOnMovie, Qt::Key_Left, Action::ignore},
-        {"drawer: play/pause goes on", kDrawer, Qt::Key_MediaTogglePlayPause, Action::ignore},
-        {"drawer: next track goes on", kDrawer, Qt::Key_MediaNext, Action::ignore},
-        {"drawer: F11 goes on", kDrawer, Qt::Key_F11, Action::ignore},
-        {"drawer: letter goes on", kDrawer, Qt::Key_A, Action::ignore},
+        {"drawer: menu closes", kDrawer, Qt::Key_Menu, Action::closeDrawer, true},
+        {"drawer: Escape closes", kDrawer, Qt::Key_Escape, Action::closeDrawer, true},
+        {"drawer: up", kDrawer, Qt::Key_Up, Action::drawerUp, true},
+        {"drawer: channel up", kDrawer, Qt::Key_ChannelUp, Action::drawerUp, true},
+        {"drawer: down", kDrawer, Qt::Key_Down, Action::drawerDown, true},
+        {"drawer: channel down", kDrawer, Qt::Key_ChannelDown, Action::drawerDown, true},
+        {"drawer: Select", kDrawer, Qt::Key_Select, Action::activateDrawerSelection, true},
+        {"drawer: Enter", kDrawer, Qt::Key_Enter, Action::activateDrawerSelection, true},
+        {"drawer: Return", kDrawer, Qt::Key_Return, Action::activateDrawerSelection, true},
+        {"drawer: Space", kDrawer, Qt::Key_Space, Action::activateDrawerSelection, true},
+        {"drawer: right goes on", kDrawer, Qt::Key_Right, Action::ignore, false},
+        {"drawer: left on a movie goes on", kDrawerOnMovie, Qt::Key_Left, Action::ignore, false},
+        {"drawer: play/pause goes on", kDrawer, Qt::Key_MediaTogglePlayPause, Action::ignore,
+         false},
+        {"drawer: next track goes on", kDrawer, Qt::Key_MediaNext, Action::ignore, false},
+        {"drawer: F11 goes on", kDrawer, Qt::Key_F11, Action::ignore, false},
+        {"drawer: letter goes on", kDrawer, Qt::Key_A, Action::ignore, false},
         // Drawer open with its search field: only the closing keys are the drawer's.
-        {"search: Escape closes", kDrawerSearching, Qt::Key_Escape, Action::closeDrawer},
-        {"search: menu closes", kDrawerSearching, Qt::Key_Menu, Action::closeDrawer},
-        {"search: up goes to the field", kDrawerSearching, Qt::Key_Up, Action::ignore},
-        {"search: down goes to the field", kDrawerSearching, Qt::Key_Down, Action::ignore},
-        {"search: Enter goes to the field", kDrawerSearching, Qt::Key_Return, Action::ignore},
-        {"search: Space goes to the field", kDrawerSearching, Qt::Key_Space, Action::ignore},
-        {"search: letter goes to the field", kDrawerSearching, Qt::Key_B, Action::ignore},
+        {"search: Escape closes", kDrawerSearching, Qt::Key_Escape, Action::closeDrawer, true},
+        {"search: menu closes", kDrawerSearching, Qt::Key_Menu, Action::closeDrawer, true},
+        {"search: up goes to the field", kDrawerSearching, Qt::Key_Up, Action::ignore, false},
+        {"search: down goes to the field", kDrawerSearching, Qt::Key_Down, Action::ignore, false},
+        {"search: Enter goes to the field", kDrawerSearching, Qt::Key_Return, Action::ignore,
+         false},
+        {"search: Space goes to the field", kDrawerSearching, Qt::Key_Space, Action::ignore, false},
+        {"search: letter goes to the field", kDrawerSearching, Qt::Key_B, Action::ignore, false},
         // Page, channel keys: Up is the next entry.
-        {"up: next", kLive, Qt::Key_Up, Action::nextEntry},
-        {"channel up: next", kLive, Qt::Key_ChannelUp, Action::nextEntry},
-        {"next track: next", kMovie, Qt::Key_MediaNext, Action::nextEntry},
-        {"up with the bar focused: next", kLiveHeaderFocused, Qt::Key_Up, Action::nextEntry},
-        {"down: previous", kLive, Qt::Key_Down, Action::previousEntry},
-        {"channel down: previous", kLive, Qt::Key_ChannelDown, Action::previousEntry},
-        {"previous track: previous", kMovie, Qt::Key_MediaPrevious, Action::previousEntry},
+        {"up: next", kLive, Qt::Key_Up, Action::nextEntry, true},
+        {"channel up: next", kLive, Qt::Key_ChannelUp, Action::nextEntry, true},
+        {"next track: next", kMovie, Qt::Key_MediaNext, Action::nextEntry, true},
+        {"up with the bar focused: next", kLiveHeaderFocused, Qt::Key_Up, Action::nextEntry, true},
+        {"down: previous", kLive, Qt::Key_Down, Action::previousEntry, true},
+        {"channel down: previous", kLive, Qt::Key_ChannelDown, Action::previousEntry, true},
+        {"previous track: previous", kMovie, Qt::Key_MediaPrevious, Action::previousEntry, true},
         // Page, seeking keys.
-        {"right on a movie", kMovie, Qt::Key_Right, Action::seekForward},
-        {"fast forward on a movie", kMovie, Qt::Key_AudioForward, Action::seekForward},
-        {"left on a movie", kMovie, Qt::Key_Left, Action::seekBackward},
-        {"rewind on a movie", kMovie, Qt::Key_AudioRewind, Action::seekBackward},
-        {"right on live walks the bar", kLive, Qt::Key_Right, Action::headerFocusForward},
-        {"left on live walks the bar", kLive, Qt::Key_Left, Action::headerFocusBackward},
+        {"right on a movie", kMovie, Qt::Key_Right, Action::seekForward, true},
+        {"fast forward on a movie", kMovie, Qt::Key_AudioForward, Action::seekForward, true},
+        {"left on a movie", kMovie, Qt::Key_Left, Action::seekBackward, true},
+        {"rewind on a movie", kMovie, Qt::Key_AudioRewind, Action::seekBackward, true},
+        {"right on live walks the bar", kLive, Qt::Key_Right, Action::headerFocusForward, true},
+        {"left on live walks the bar", kLive, Qt::Key_Left, Action::headerFocusBackward, true},
         {"right on live, bar focused", kLiveHeaderFocused, Qt::Key_Right,
-         Action::headerFocusForward},
-        {"fast forward on live goes on", kLive, Qt::Key_AudioForward, Action::ignore},
-        {"rewind on live goes on", kLive, Qt::Key_AudioRewind, Action::ignore},
+         Action::headerFocusForward, true},
+        {"fast forward on live goes on", kLive, Qt::Key_AudioForward, Action::ignore, false},
+        {"rewind on live goes on", kLive, Qt::Key_AudioRewind, Action::ignore, false},
         // Page, confirm and playback keys.
-        {"space", kLive, Qt::Key_Space, Action::togglePause},
-        {"Return", kMovie, Qt::Key_Return, Action::togglePause},
-        {"Enter", kMovie, Qt::Key_Enter, Action::togglePause},
-        {"Select", kLive, Qt::Key_Select, Action::togglePause},
-        {"play/pause", kLive, Qt::Key_MediaTogglePlayPause, Action::togglePause},
-        {"play", kMovie, Qt::Key_MediaPlay, Action::play},
-        {"pause", kMovie, Qt::Key_MediaPause, Action::pause},
+        {"space", kLive, Qt::Key_Space, Action::togglePause, true},
+        {"Return", kMovie, Qt::Key_Return, Action::togglePause, true},
+        {"Enter", kMovie, Qt::Key_Enter, Action::togglePause, true},
+        {"Select", kLive, Qt::Key_Select, Action::togglePause, true},
+        {"play/pause", kLive, Qt::Key_MediaTogglePlayPause, Action::togglePause, true},
+        {"play", kMovie, Qt::Key_MediaPlay, Action::play, true},
+        {"pause", kMovie, Qt::Key_MediaPause, Action::pause, true},
         {"Return with the bar focused presses the button", kLiveHeaderFocused, Qt::Key_Return,
-         Action::activateHeaderButton},
+         Action::activateHeaderButton, true},
         {"Space with the bar focused presses the button", kLiveHeaderFocused, Qt::Key_Space,
-         Action::activateHeaderButton},
+         Action::activateHeaderButton, true},
         {"Select on a movie with the bar focused", kMovieHeaderFocused, Qt::Key_Select,
-         Action::activateHeaderButton},
+         Action::activateHeaderButton, true},
         {"play/pause with the bar focused does nothing", kLiveHeaderFocused,
-         Qt::Key_MediaTogglePlayPause, Action::ignore},
+         Qt::Key_MediaTogglePlayPause, Action::ignore, false},
         {"pause with the bar focused does nothing", kLiveHeaderFocused, Qt::Key_MediaPause,
-         Action::ignore},
+         Action::ignore, false},
         // Page, other keys.
-        {"menu opens the drawer", kLive, Qt::Key_Menu, Action::toggleDrawer},
-        {"menu on a movie", kMovie, Qt::Key_Menu, Action::toggleDrawer},
-        {"Escape goes on to leave the page", kLive, Qt::Key_Escape, Action::ignore},
-        {"F11", kMovie, Qt::Key_F11, Action::toggleFullScreen},
-        {"other key", kMovie, Qt::Key_A, Action::ignore},
+        {"menu opens the drawer", kLive, Qt::Key_Menu, Action::toggleDrawer, true},
+        {"menu on a movie", kMovie, Qt::Key_Menu, Action::toggleDrawer, true},
+        {"Escape goes on to leave the page", kLive, Qt::Key_Escape, Action::ignore, false},
+        {"F11", kMovie, Qt::Key_F11, Action::toggleFullScreen, true},
+        {"other key", kMovie, Qt::Key_A, Action::ignore, false},
     };
     for (const Row &row : rows) {
-        QTest::newRow(row.name) << row.context << row.key << false << row.action;
-        // Holding a key acts once: its repeats are ignored everywhere.
-        QTest::addRow("%s, held", row.name) << row.context << row.key << true << Action::ignore;
+        QTest::newRow(row.name) << row.context << row.key << false << row.action << row.handled;
+        // Holding a key acts once: its repeats are ignored everywhere and go on.
+        QTest::addRow("%s, held", row.name)
+            << row.context << row.key << true << Action::ignore << false;
     }
 }
 
@@ -135,8 +143,10 @@ void TestPlayerKeys::mapsKeys()
     QFETCH(int, key);
     QFETCH(bool, autoRepeat);
     QFETCH(Action, action);
-    QCOMPARE(PlayerKeyMap::actionFor(context, key, autoRepeat), action);
-    QCOMPARE(PlayerKeyMap::isHandled(action), action != Action::ignore);
+    QFETCH(bool, handled);
+    const Action mapped = PlayerKeyMap::actionFor(context, key, autoRepeat);
+    QCOMPARE(mapped, action);
+    QCOMPARE(PlayerKeyMap::isHandled(mapped), handled);
 }
 
 void TestPlayerKeys::offersTheButtonsTheBarShows_data()

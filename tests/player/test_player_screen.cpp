@@ -18,6 +18,8 @@
 
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QQmlContext>
+#include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -79,6 +81,12 @@ private slots:
     void drawerSearchWithoutMatch();
     void errorCardLetsTheDrawerTakeClicks();
     void submittedSearchHandsTheKeysToTheList();
+    void drawerHandsTheKeysBack_data();
+    void drawerHandsTheKeysBack();
+    void fitButtonCyclesWithItsTooltip();
+    void aRestingPointerLeavesNoTooltip();
+    void tapsOnAPanelShowTheBars_data();
+    void tapsOnAPanelShowTheBars();
     void confirmKeysNeverReachAHiddenButton();
     void liveOverlayKeepsItsPlaces_data();
     void liveOverlayKeepsItsPlaces();
@@ -131,6 +139,8 @@ private:
     void click(const QString &objectName, QPointF share = {0.5, 0.5});
     QVariantList fiveLiveChannels() const;
     bool drawerRowIsHighlighted(int row) const;
+    QQuickItem *drawerRow(int row) const;
+    QVariant attachedToolTip(const QString &objectName, const char *property) const;
     QString streamUrl(const QString &path) const { return m_server->url(path).toString(); }
 
     std::unique_ptr<TestProfile> m_profile;
@@ -472,6 +482,25 @@ QVariantList TestPlayerScreen::fiveLiveChannels() const
     return channels;
 }
 
+QQuickItem *TestPlayerScreen::drawerRow(int row) const
+{
+    auto *list = m_window->find<QQuickItem>(QStringLiteral("drawerList"));
+    QQuickItem *item = nullptr;
+    QMetaObject::invokeMethod(list, "itemAtIndex", Q_RETURN_ARG(QQuickItem *, item),
+                              Q_ARG(int, row));
+    return item;
+}
+
+// A property of the ToolTip attached to the named item, read as the item's own file names it.
+QVariant TestPlayerScreen::attachedToolTip(const QString &objectName, const char *property) const
+{
+    auto *item = m_window->find<QQuickItem>(objectName);
+    if (!item)
+        return {};
+    return QQmlProperty::read(item, QStringLiteral("ToolTip.") + QLatin1String(property),
+                              qmlContext(item));
+}
+
 bool TestPlayerScreen::drawerRowIsHighlighted(int row) const
 {
     auto *list = m_window->find<QQuickItem>(QStringLiteral("drawerList"));
@@ -674,6 +703,165 @@ void TestPlayerScreen::submittedSearchHandsTheKeysToTheList()
     QVERIFY(!m_state->drawer()->isOpen());
     QCOMPARE(m_state->currentIndex(), 2);
     QVERIFY(waitUntilPlaying());
+}
+
+// However the drawer closes, with or without a search typed first, the page's key handler has
+// the keys again: Space pauses and Up zaps.
+void TestPlayerScreen::drawerHandsTheKeysBack_data()
+{
+    QTest::addColumn<QString>("closing");
+    QTest::addColumn<bool>("searched");
+    QTest::addColumn<QString>("language");
+    for (const char *closing :
+         {"Escape", "menu key", "close button", "dimming", "row tap", "back arrow"}) {
+        QTest::addRow("%s", closing) << closing << false << "en";
+        QTest::addRow("%s after a search", closing) << closing << true << "en";
+    }
+    QTest::newRow("close button after a search, ar") << "close button" << true << "ar";
+    QTest::newRow("row tap after a search, ar") << "row tap" << true << "ar";
+}
+
+void TestPlayerScreen::drawerHandsTheKeysBack()
+{
+    QFETCH(QString, closing);
+    QFETCH(bool, searched);
+    QFETCH(QString, language);
+    // A minute long: a six-second clip would end while a slow machine walks the drawer, and a
+    // live stream that ends reconnects under an overlay that takes the pointer.
+    QVariantList channels;
+    for (const char *name : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
+        channels << entry(name, streamUrl(QStringLiteral("/minute.ts?") + name));
+    QVERIFY(open(channels.at(0).toMap().value("url").toString(), QStringLiteral("live"), channels,
+                 0, {}, language));
+    QVERIFY(waitUntilPlaying());
+    QQuickWindow *window = &m_window->view();
+    QTest::keyClick(window, Qt::Key_Menu);
+    QVERIFY(m_state->drawer()->isOpen());
+    if (searched) {
+        click(QStringLiteral("drawerSearchButton"));
+        auto *field = m_window->find<QQuickItem>(QStringLiteral("drawerSearchField"));
+        QTRY_VERIFY(field->hasActiveFocus());
+        for (QChar letter : QStringLiteral("ha"))
+            QTest::keyClick(window, letter.toLatin1());
+        QCOMPARE(m_state->drawer()->displayCount(), 2); // Alpha, Charlie
+    }
+    int expectedIndex = 0;
+    if (closing == QLatin1String("Escape")) {
+        QTest::keyClick(window, Qt::Key_Escape);
+    } else if (closing == QLatin1String("menu key")) {
+        QTest::keyClick(window, Qt::Key_Menu);
+    } else if (closing == QLatin1String("close button")) {
+        click(QStringLiteral("drawerCloseButton"));
+    } else if (closing == QLatin1String("dimming")) {
+        // Beside the panel, at the page's start side.
+        const QPointF start(language == QLatin1String("ar") ? 0.9 : 0.1, 0.5);
+        click(QStringLiteral("drawerDimming"), start);
+    } else if (closing == QLatin1String("row tap")) {
+        m_window->view().grabWindow();
+        QQuickItem *row = drawerRow(1);
+        QVERIFY(row);
+        QTest::mouseClick(window, Qt::LeftButton, {},
+                          row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint());
+        expectedIndex = searched ? 2 : 1; // Charlie, or Bravo
+    } else {
+        click(QStringLiteral("backButton"));
+    }
+    QTRY_VERIFY(!m_state->drawer()->isOpen());
+    QVERIFY(!m_state->isClosed());
+    QTRY_COMPARE(m_state->currentIndex(), expectedIndex);
+    QVERIFY(waitUntilPlaying());
+
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_VERIFY(m_state->engine()->isPausedOnRequest());
+    QTest::keyClick(window, Qt::Key_Space);
+    QTRY_VERIFY(!m_state->engine()->isPausedOnRequest());
+    QTest::keyClick(window, Qt::Key_Up);
+    QCOMPARE(m_state->currentIndex(), expectedIndex + 1);
+    QVERIFY(waitUntilPlaying());
+}
+
+// The fit button walks the three fits, and its tooltip names the one in force.
+void TestPlayerScreen::fitButtonCyclesWithItsTooltip()
+{
+    QVERIFY(open(streamUrl("/stream.ts")));
+    QVERIFY(waitUntilPlaying());
+    auto *surface = m_window->find<VideoSurface>(QStringLiteral("videoSurface"));
+    QVERIFY(surface);
+    const QList<std::pair<VideoSurface::Fit, QString>> cycle{
+        {VideoSurface::Fit::Contain, QStringLiteral("Fit: Original")},
+        {VideoSurface::Fit::Cover, QStringLiteral("Fit: Fill (crop)")},
+        {VideoSurface::Fit::Fill, QStringLiteral("Fit: Stretch")},
+        {VideoSurface::Fit::Contain, QStringLiteral("Fit: Original")},
+    };
+    for (qsizetype step = 0; step < cycle.size(); ++step) {
+        if (step > 0)
+            click(QStringLiteral("fitButton"));
+        QCOMPARE(surface->fit(), cycle.at(step).first);
+        QCOMPARE(attachedToolTip(QStringLiteral("fitButton"), "text").toString(),
+                 cycle.at(step).second);
+    }
+}
+
+// A pointer resting on a top-bar button shows its tooltip; once the bars have faded, no tooltip
+// is left over the picture.
+void TestPlayerScreen::aRestingPointerLeavesNoTooltip()
+{
+    // A minute long: a clip that ends would bring the bars back.
+    QVERIFY(open(streamUrl("/minute.ts"), QStringLiteral("live")));
+    QVERIFY(waitUntilPlaying());
+    auto *button = m_window->find<QQuickItem>(QStringLiteral("diagnosticsButton"));
+    QVERIFY(button);
+    // The offscreen platform offers no hover by default; a desktop's pointer does.
+    button->setProperty("hoverEnabled", true);
+    QTest::mouseMove(
+        &m_window->view(),
+        button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint());
+    // What is drawn: the tooltip's text in the window's overlay.
+    const auto tooltipShown = [this] {
+        return VisualTree::find(m_window->view().contentItem(), [](QQuickItem *item) {
+                   return item->isVisible() && item->opacity() > 0 &&
+                          item->property("text").toString() ==
+                              QLatin1String("Playback Diagnostics") &&
+                          item->parentItem() &&
+                          QByteArray(item->parentItem()->metaObject()->className())
+                              .contains("Popup");
+               }) != nullptr;
+    };
+    QTRY_VERIFY(tooltipShown());
+    QTRY_VERIFY_WITH_TIMEOUT(!m_state->controls()->isVisible(), 10'000);
+    // The tooltip fades out with the bar, and stays gone while the pointer rests.
+    QTRY_VERIFY(!tooltipShown());
+    QTest::qWait(1000);
+    QVERIFY(!tooltipShown());
+}
+
+// A tap inside the guide or the diagnostics panel is activity like a tap anywhere: the faded
+// bars come back.
+void TestPlayerScreen::tapsOnAPanelShowTheBars_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("panel");
+    QTest::newRow("programme guide") << "guideButton"
+                                     << "programmeGuidePanel";
+    QTest::newRow("diagnostics") << "diagnosticsButton"
+                                 << "diagnosticsPanel";
+}
+
+void TestPlayerScreen::tapsOnAPanelShowTheBars()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, panel);
+    // A minute long: a clip that ends would bring the bars back by itself.
+    QVERIFY(open(streamUrl("/minute.ts"), QStringLiteral("live")));
+    QVERIFY(waitUntilPlaying());
+    click(button);
+    QTRY_VERIFY(m_window->find<QQuickItem>(panel)->isVisible());
+    // The button armed the hide timer before the panel opened.
+    QTRY_VERIFY_WITH_TIMEOUT(!m_state->controls()->isVisible(), 10'000);
+    QVERIFY(m_window->find<QQuickItem>(panel)->isVisible());
+    click(panel, {0.5, 0.2});
+    QVERIFY(m_state->controls()->isVisible());
+    QVERIFY(m_window->find<QQuickItem>(panel)->isVisible());
 }
 
 // Enter acts on a top-bar button only while the bar shows it: once the bar has hidden, the
@@ -995,18 +1183,23 @@ void TestPlayerScreen::positionReportsAnnounceNoStateChange()
 
 void TestPlayerScreen::adoptsARunningEngine_data()
 {
-    QTest::addColumn<bool>("playingBefore");
-    QTest::newRow("already playing: no overlay, watchdog at once") << true;
-    QTest::newRow("still opening: overlay until it plays") << false;
+    QTest::addColumn<QString>("before");
+    QTest::newRow("already playing: no overlay, watchdog at once") << "playing";
+    QTest::newRow("still opening: overlay until it plays") << "opening";
+    QTest::newRow("failed: opened again by the page") << "failed";
 }
 
 void TestPlayerScreen::adoptsARunningEngine()
 {
-    QFETCH(bool, playingBefore);
-    StreamServer::Faults slow;
-    slow.startDelay = 2s;
-    if (!playingBefore)
-        m_server->setFaults(slow);
+    QFETCH(QString, before);
+    const bool playingBefore = before == QLatin1String("playing");
+    const bool failedBefore = before == QLatin1String("failed");
+    StreamServer::Faults fault;
+    if (before == QLatin1String("opening"))
+        fault.startDelay = 2s;
+    if (failedBefore)
+        fault.status = 503;
+    m_server->setFaults(fault);
     // What the live preview hands over: an engine on its stream and the surface drawing it.
     auto *engine = new MpvEngine(PlaybackTuning::bufferBytes(StreamMode::balanced));
     QPointer<MpvEngine> adopted = engine;
@@ -1017,9 +1210,26 @@ void TestPlayerScreen::adoptsARunningEngine()
     engine->open(url, {});
     if (playingBefore)
         QTRY_VERIFY_WITH_TIMEOUT(engine->position() > 0.5, kPlaybackTimeoutMs);
+    if (failedBefore) {
+        // The preview's open failed and its engine reports nothing more; the source is back.
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->isPlaying(), kPlaybackTimeoutMs);
+        m_server->setFaults({});
+    }
     QVERIFY(open(url, QStringLiteral("live"), {}, 0,
                  {{QStringLiteral("existingPlayer"), QVariant::fromValue(engine)},
                   {QStringLiteral("existingController"), QVariant::fromValue(preview)}}));
+    QVERIFY(!preview->engine());
+    if (failedBefore) {
+        // Not left on the loading overlay: the page opens the stream with an engine of its own.
+        QVERIFY(m_state->session()->isLoading());
+        QVERIFY(waitUntilPlaying());
+        // Released and gone (a new engine may take its address, so only the guard tells).
+        QVERIFY(adopted.isNull());
+        QCOMPARE(m_server->requests().constLast().header("User-Agent"),
+                 QByteArray(RecoveryPolicy::kBrowserUserAgent));
+        delete preview;
+        return;
+    }
     QCOMPARE(m_state->engine(), engine);
     QVERIFY(engine->parent() == m_state->session());
     QVERIFY(!preview->engine());
@@ -1176,6 +1386,9 @@ void TestPlayerScreen::savesAnEpisodeAsASeriesEntry()
 
 void TestPlayerScreen::click(const QString &objectName, QPointF share)
 {
+    // A user clicks what a frame shows: the layouts that changed are polished first (a field
+    // just shown still has its old place until then).
+    m_window->view().grabWindow();
     auto *item = m_window->find<QQuickItem>(objectName);
     QVERIFY2(item && item->isVisible(), qPrintable(objectName));
     const QPointF inside(item->width() * share.x(), item->height() * share.y());

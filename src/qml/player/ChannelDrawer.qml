@@ -62,6 +62,19 @@ Item {
         function onSearchFocusRequested() {
             Qt.callLater(searchField.forceActiveFocus) // qmllint disable type
         }
+
+        // However it closed (a key, the close icon, the dimming, a row, the back arrow), the
+        // page's key handler takes the keys again: a hidden field that kept the scope's focus
+        // would swallow them.
+        function onOpenChanged() {
+            if (!root.drawer.open)
+                root.releaseSearchFocus()
+        }
+
+        function onSearchActiveChanged() {
+            if (!root.drawer.searchActive && searchField.focus)
+                root.releaseSearchFocus()
+        }
     }
 
     // A tap outside the panel closes the drawer.

@@ -19,6 +19,9 @@ Rectangle {
     color: Qt.rgba(0.06, 0.07, 0.1, 0.9)
     border.color: Qt.rgba(1, 1, 1, 0.1)
 
+    // A tap anywhere on the panel is activity that brings the bars back.
+    signal tapped()
+
     // Taps on the panel stay on it.
     MouseArea {
         anchors.fill: parent
@@ -104,6 +107,16 @@ Rectangle {
                     horizontalAlignment: Text.AlignRight
                 }
             }
+        }
+    }
+
+    // Above the panel's content, so that a press on a card or a button is heard as well; it
+    // goes on to what lies beneath.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: mouse => {
+            panel.tapped()
+            mouse.accepted = false
         }
     }
 }

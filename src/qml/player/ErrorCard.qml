@@ -62,6 +62,7 @@ Rectangle {
             text: qsTr("Retry")
             Keys.onReturnPressed: clicked()
             Keys.onEnterPressed: clicked()
+            Keys.onSelectPressed: clicked()
             background: Rectangle {
                 radius: 10
                 color: retryButton.visualFocus ? Qt.lighter(Theme.primary, 1.4) : Theme.primary

@@ -15,7 +15,8 @@ RoundButton {
     padding: 0
     focusPolicy: Qt.NoFocus
 
-    ToolTip.visible: hovered && tooltip.length > 0
+    // Not once the row has faded (and with it been disabled) under a resting pointer.
+    ToolTip.visible: enabled && hovered && tooltip.length > 0
     ToolTip.text: tooltip
 
     contentItem: MaterialIcon {

@@ -169,7 +169,9 @@ Rectangle {
         visible: toolButton.player.headerFocus.buttons.length > 0
                  && toolButton.player.headerFocus.offers(toolButton.button)
         focusPolicy: Qt.NoFocus
-        ToolTip.visible: hovered || walkFocused
+        // The bar is disabled while faded, and a pointer resting on a button keeps it hovered:
+        // its tooltip must not stay over the picture.
+        ToolTip.visible: toolButton.enabled && (hovered || walkFocused)
         ToolTip.text: toolButton.tooltip
         contentItem: MaterialIcon {
             name: toolButton.glyph

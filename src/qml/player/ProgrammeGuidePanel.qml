@@ -23,6 +23,9 @@ Rectangle {
     color: "#10121A"
     border.color: Qt.rgba(1, 1, 1, 0.08)
 
+    // A tap anywhere on the panel is activity that brings the bars back.
+    signal tapped()
+
     // Taps on the panel stay on it.
     MouseArea {
         anchors.fill: parent
@@ -170,6 +173,16 @@ Rectangle {
             horizontalAlignment: Text.AlignHCenter
             topPadding: 8
             bottomPadding: 8
+        }
+    }
+
+    // Above the panel's content, so that a press on a card or a button is heard as well; it
+    // goes on to what lies beneath.
+    MouseArea {
+        anchors.fill: parent
+        onPressed: mouse => {
+            panel.tapped()
+            mouse.accepted = false
         }
     }
 }

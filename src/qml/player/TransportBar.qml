@@ -69,7 +69,8 @@ Item {
         ToolButton {
             objectName: "fullScreenButton"
             focusPolicy: Qt.NoFocus
-            ToolTip.visible: hovered
+            // Not once the bar has faded (and with it been disabled) under a resting pointer.
+            ToolTip.visible: enabled && hovered
             ToolTip.text: transport.fullScreen ? qsTr("Exit full screen") : qsTr("Full screen")
             contentItem: MaterialIcon {
                 name: transport.fullScreen ? "fullscreen_exit" : "fullscreen"

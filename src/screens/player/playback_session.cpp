@@ -87,8 +87,9 @@ void PlaybackSession::createAndOpen()
     emit streamOpened();
 }
 
-void PlaybackSession::adopt(MpvEngine *engine)
+void PlaybackSession::adopt(MpvEngine *engine, const QString &url)
 {
+    m_url = url;
     m_engine = engine;
     m_engine->setParent(this);
     applyPlaybackTuning();
@@ -97,6 +98,8 @@ void PlaybackSession::adopt(MpvEngine *engine)
     setFlags(!engine->isPlaying() || engine->isBuffering(), false, false);
     if (engine->isPlaying())
         m_stallDetector->playingChanged(true);
+    else
+        reopen();
 }
 
 void PlaybackSession::applyPlaybackTuning()

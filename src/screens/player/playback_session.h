@@ -74,8 +74,10 @@ public:
     void setEntry(const QJsonObject &entry) { m_entry = entry; }
     // Creates an engine for `url` and opens it.
     void open(const QString &url);
-    // Takes over a running engine handed over by a preview; it is not opened again.
-    void adopt(MpvEngine *engine);
+    // Takes over an engine that already plays `url` (the live preview's). One that no longer
+    // plays (its open failed, or it was stopped) is replaced by a fresh open of `url`, so the
+    // page never waits on an engine that will report nothing more.
+    void adopt(MpvEngine *engine, const QString &url);
     // Another entry: a new generation, everything back to the start, the old engine gone
     // before the new one opens `url`.
     QCoro::Task<void> switchTo(const QString &url);

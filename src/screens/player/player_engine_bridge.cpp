@@ -78,7 +78,7 @@ void PlayerEngineBridge::onStreamOpened()
 
 void PlayerEngineBridge::adopt(MpvEngine *running)
 {
-    m_parts.session->adopt(running);
+    m_parts.session->adopt(running, m_parts.entries->currentUrl());
     applySubtitleChoice();
 }
 

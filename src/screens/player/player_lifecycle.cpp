@@ -48,9 +48,10 @@ void PlayerLifecycle::openFirstEntry()
 {
     MpvEngine *running = m_parts.inputs->existingPlayer();
     VideoSurface *preview = m_parts.inputs->existingController();
+    const QString url = m_parts.entries->currentUrl();
+    // Also for an adopted engine: a retry opens the entry afresh, with its own headers.
+    m_parts.session->setEntry(m_parts.entries->entryWithUrl(url));
     if (!running || !preview) {
-        const QString url = m_parts.entries->currentUrl();
-        m_parts.session->setEntry(m_parts.entries->entryWithUrl(url));
         m_parts.session->open(url);
         return;
     }
