@@ -1,6 +1,7 @@
 #include "api_routes.h"
 
 #include "base_address.h"
+#include "channel_reply_builder.h"
 #include "database.h"
 #include "json_reply.h"
 #include "programme_guide.h"
@@ -68,10 +69,18 @@ std::optional<QString> optionalDeviceField(const QJsonObject &body, const char *
 } // namespace
 
 ApiRoutes::ApiRoutes(Database &database, const QString &fallbackBase,
-                     std::chrono::seconds xtreamCacheLifetime)
+                     std::chrono::seconds xtreamCacheLifetime, std::size_t replyCacheBytes)
     : m_database(database), m_importer(database), m_xtreamCatalogues(xtreamCacheLifetime),
-      m_fallbackBase(fallbackBase)
-{}
+      m_channelReplies(replyCacheBytes), m_fallbackBase(fallbackBase)
+{
+    m_database.setEntriesChangedListener(
+        [this](std::int64_t playlistId) { m_channelReplies.invalidate(playlistId); });
+}
+
+ApiRoutes::~ApiRoutes()
+{
+    m_database.setEntriesChangedListener(nullptr);
+}
 
 void ApiRoutes::registerOn(httplib::Server &server)
 {
@@ -146,6 +155,14 @@ QJsonArray ApiRoutes::storedEntries(const PlaylistRecord &playlist, const QStrin
     return BaseAddress::resolve(m_database.entries(playlist.m_entriesOf), base).toArray();
 }
 
+ChannelReplyForm ApiRoutes::madeChannelReply(std::int64_t entriesOf, const QString &base)
+{
+    ChannelReplyBuilder builder(base);
+    m_database.forEachEntryText(entriesOf,
+                                [&builder](std::string_view json) { builder.addEntry(json); });
+    return builder.finish();
+}
+
 void ApiRoutes::bootstrap(const httplib::Request &request, httplib::Response &response)
 {
     static const QRegularExpression deviceIdPattern(
@@ -202,24 +219,29 @@ void ApiRoutes::channels(const httplib::Request &request, httplib::Response &res
     if (!playlist)
         return;
     if (playlist->m_source == PlaylistSource::Xtream) {
-        const XtreamClient::Reply reply = m_xtreamCatalogues.catalogue(playlist->m_id, [&] {
-            return XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
-                .channels();
-        });
-        if (!reply.m_ok) {
-            JsonReply::sendError(response, badGateway, reply.m_error);
-            return;
-        }
-        QJsonObject body = successWith({{key("channels"), reply.m_value}});
-        if (!reply.m_notes.isEmpty())
-            body.insert(key("notes"), QJsonArray::fromStringList(reply.m_notes));
-        JsonReply::send(response, body);
+        sendXtreamChannels(*playlist, response);
         return;
     }
-    JsonReply::send(
-        response,
-        successWith({{key("channels"),
-                      storedEntries(*playlist, BaseAddress::of(request, m_fallbackBase))}}));
+    const QString base = BaseAddress::of(request, m_fallbackBase);
+    const std::int64_t entriesOf = playlist->m_entriesOf;
+    m_channelReplies.reply(entriesOf, base, [&] { return madeChannelReply(entriesOf, base); })
+        ->sendTo(request, response);
+}
+
+void ApiRoutes::sendXtreamChannels(const PlaylistRecord &playlist, httplib::Response &response)
+{
+    const XtreamClient::Reply reply = m_xtreamCatalogues.catalogue(playlist.m_id, [&] {
+        return XtreamClient(playlist.m_sourceUrl, playlist.m_username, playlist.m_password)
+            .channels();
+    });
+    if (!reply.m_ok) {
+        JsonReply::sendError(response, badGateway, reply.m_error);
+        return;
+    }
+    QJsonObject body = successWith({{key("channels"), reply.m_value}});
+    if (!reply.m_notes.isEmpty())
+        body.insert(key("notes"), QJsonArray::fromStringList(reply.m_notes));
+    JsonReply::send(response, body);
 }
 
 void ApiRoutes::liveGuide(const httplib::Request &request, httplib::Response &response)

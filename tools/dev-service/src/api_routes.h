@@ -1,5 +1,6 @@
 #pragma once
 
+#include "channel_reply_cache.h"
 #include "playlist_importer.h"
 #include "playlist_record.h"
 #include "xtream_catalogue_cache.h"
@@ -16,7 +17,8 @@ class ApiRoutes
 {
 public:
     ApiRoutes(Database &database, const QString &fallbackBase,
-              std::chrono::seconds xtreamCacheLifetime);
+              std::chrono::seconds xtreamCacheLifetime, std::size_t replyCacheBytes);
+    ~ApiRoutes();
     ApiRoutes(const ApiRoutes &) = delete;
     ApiRoutes &operator=(const ApiRoutes &) = delete;
 
@@ -30,6 +32,8 @@ private:
                                                     httplib::Response &response);
     QJsonObject playlistJson(const PlaylistRecord &playlist);
     QJsonArray storedEntries(const PlaylistRecord &playlist, const QString &base);
+    ChannelReplyForm madeChannelReply(std::int64_t entriesOf, const QString &base);
+    void sendXtreamChannels(const PlaylistRecord &playlist, httplib::Response &response);
 
     void bootstrap(const httplib::Request &request, httplib::Response &response);
     void config(const httplib::Request &request, httplib::Response &response);
@@ -46,6 +50,7 @@ private:
     Database &m_database;
     PlaylistImporter m_importer;
     XtreamCatalogueCache m_xtreamCatalogues;
+    ChannelReplyCache m_channelReplies;
     // Set once the port is known, before the first request.
     const QString &m_fallbackBase;
 };

@@ -305,6 +305,7 @@ std::int64_t Database::insertPlaylist(const PlaylistRecord &playlist, const QJso
                 .run();
         }
         execute("COMMIT");
+        entriesChanged(id);
         return id;
     } catch (...) {
         execute("ROLLBACK");
@@ -373,7 +374,10 @@ bool Database::deletePlaylist(const QString &deviceId, std::int64_t playlistId)
     std::lock_guard lock(m_mutex);
     SqliteStatement statement(m_db, "DELETE FROM playlists WHERE device_id = ? AND id = ?");
     statement.bind(1, deviceId).bind(2, playlistId).run();
-    return sqlite3_changes(m_db) > 0;
+    const bool deleted = sqlite3_changes(m_db) > 0;
+    if (deleted)
+        entriesChanged(playlistId);
+    return deleted;
 }
 
 QJsonArray Database::entries(std::int64_t playlistId)
@@ -386,6 +390,29 @@ QJsonArray Database::entries(std::int64_t playlistId)
     while (statement.step())
         result.append(objectFromJson(statement.text(0)));
     return result;
+}
+
+void Database::forEachEntryText(std::int64_t playlistId,
+                                const std::function<void(std::string_view)> &visit)
+{
+    std::lock_guard lock(m_mutex);
+    SqliteStatement statement(m_db,
+                              "SELECT json FROM entries WHERE playlist_id = ? ORDER BY position");
+    statement.bind(1, playlistId);
+    while (statement.step())
+        visit(statement.bytes(0));
+}
+
+void Database::setEntriesChangedListener(std::function<void(std::int64_t)> listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_entriesChanged = std::move(listener);
+}
+
+void Database::entriesChanged(std::int64_t playlistId)
+{
+    if (m_entriesChanged)
+        m_entriesChanged(playlistId);
 }
 
 void Database::storeDetails(std::int64_t playlistId, const QString &kind, const QString &itemId,

@@ -7,9 +7,11 @@
 #include <QJsonObject>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <sqlite3.h>
+#include <string_view>
 #include <vector>
 
 // The service's SQLite store. Every method is safe to call from any request thread.
@@ -49,6 +51,11 @@ public:
     // The device's playlist read from the same source (link, or server and account), if any.
     std::optional<std::int64_t> playlistFrom(const PlaylistRecord &source);
     QJsonArray entries(std::int64_t playlistId);
+    // Hands each entry's stored JSON text to `visit`, in the playlist's order.
+    void forEachEntryText(std::int64_t playlistId,
+                          const std::function<void(std::string_view)> &visit);
+    // `listener` hears the id of every playlist whose entries are written or deleted.
+    void setEntriesChangedListener(std::function<void(std::int64_t)> listener);
 
     void storeDetails(std::int64_t playlistId, const QString &kind, const QString &itemId,
                       const QJsonObject &details);
@@ -70,6 +77,9 @@ private:
     void giveTemplatesTo(const QString &deviceId);
     PlaylistRecord readPlaylist(class SqliteStatement &statement) const;
 
+    void entriesChanged(std::int64_t playlistId);
+
     std::mutex m_mutex;
     sqlite3 *m_db = nullptr;
+    std::function<void(std::int64_t)> m_entriesChanged;
 };

@@ -4,6 +4,7 @@
 #include <QString>
 #include <cstdint>
 #include <sqlite3.h>
+#include <string_view>
 
 // One prepared statement; values are always bound, never spliced into SQL text.
 class SqliteStatement
@@ -23,6 +24,8 @@ public:
     void run();
 
     QString text(int column) const;
+    // The column's UTF-8 text, valid until the next step.
+    std::string_view bytes(int column) const;
     std::int64_t integer(int column) const;
 
 private:

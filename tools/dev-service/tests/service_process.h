@@ -14,6 +14,7 @@ public:
     bool start(const QString &dataDir, const QStringList &extraArguments = {});
     void stop();
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString standardError();
 
 private:
