@@ -45,6 +45,15 @@ public:
     std::optional<QString> deviceForPanelSession(const QString &tokenHash, std::int64_t now);
 
     std::int64_t insertPlaylist(const PlaylistRecord &playlist, const QJsonArray &entries);
+    // A playlist imported in batches: stored under no device until it is published, so no one
+    // sees it half written. Imports that a stop interrupted are removed at the next start.
+    std::int64_t beginImport(const PlaylistRecord &playlist);
+    // Adds entries (their compact JSON text) at positions from `firstPosition` on.
+    void appendEntries(std::int64_t playlistId, std::int64_t firstPosition,
+                       const std::vector<QByteArray> &jsonTexts);
+    // Gives the playlist to its device (made active when `playlist` says so).
+    void publishImport(std::int64_t playlistId, const PlaylistRecord &playlist);
+    void discardImport(std::int64_t playlistId);
     std::vector<PlaylistRecord> playlistsOf(const QString &deviceId);
     std::optional<PlaylistRecord> playlistOf(const QString &deviceId, std::int64_t playlistId);
     bool deletePlaylist(const QString &deviceId, std::int64_t playlistId);
@@ -74,6 +83,9 @@ public:
 private:
     void createSchema();
     void execute(const char *sql);
+    template<typename Work> void inTransaction(Work work);
+    void insertEntries(std::int64_t playlistId, std::int64_t firstPosition,
+                       const std::vector<QByteArray> &jsonTexts);
     void giveTemplatesTo(const QString &deviceId);
     PlaylistRecord readPlaylist(class SqliteStatement &statement) const;
 

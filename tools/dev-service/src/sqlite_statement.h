@@ -18,6 +18,9 @@ public:
     SqliteStatement &bind(int index, const QString &value);
     SqliteStatement &bind(int index, std::int64_t value);
     SqliteStatement &bindNull(int index);
+    SqliteStatement &bindUtf8(int index, QByteArrayView utf8);
+    // Makes the statement ready to run again with new values.
+    void reset();
 
     // True while a row is available.
     bool step();

@@ -64,6 +64,7 @@ private slots:
     void guideNeverNamesAnotherChannel_data();
     void guideNeverNamesAnotherChannel();
     void sameLinkAddedAgainIsOnePlaylist();
+    void textThatIsNotUtf8ThroughoutIsReadAsLatin1();
 
 private:
     std::int64_t addGoodPlaylist();
@@ -87,6 +88,11 @@ void TestM3uImport::initTestCase()
 {
     m_source.routes().Get("/good.m3u", [](const httplib::Request &, httplib::Response &response) {
         response.set_content(goodPlaylist, "audio/x-mpegurl");
+    });
+    // UTF-8 until its last line, whose byte is Latin-1: the import reads the list again.
+    m_source.routes().Get("/mixed.m3u", [](const httplib::Request &, httplib::Response &response) {
+        response.set_content("#EXTM3U\n#EXTINF:-1,Caf\xC3\xA9\nhttp://h/1.ts\n#EXTGRP:M\xFCnchen\n",
+                             "audio/x-mpegurl");
     });
     m_source.routes().Get("/page.html", [](const httplib::Request &, httplib::Response &response) {
         response.set_content("<html>login required</html>", "text/html");
@@ -378,6 +384,19 @@ void TestM3uImport::sameLinkAddedAgainIsOnePlaylist()
                  .toArray()
                  .size(),
              before + 1);
+}
+
+void TestM3uImport::textThatIsNotUtf8ThroughoutIsReadAsLatin1()
+{
+    const std::int64_t id = addPlaylist("/mixed.m3u");
+    QVERIFY(id > 0);
+    const QJsonArray channels =
+        m_client->get("/api/v1/web-player/playlist/" + std::to_string(id) + "/channels", m_token)
+            .m_json.value(QLatin1String("channels"))
+            .toArray();
+    QCOMPARE(channels.size(), 1);
+    QCOMPARE(channels.first().toObject().value(QLatin1String("name")).toString(),
+             QString::fromLatin1("Caf\xC3\xA9"));
 }
 
 QTEST_GUILESS_MAIN(TestM3uImport)
