@@ -2,20 +2,17 @@
 
 #include "database.h"
 
-#include <QJsonDocument>
+#include <QString>
 
 namespace {
 
 // About a megabyte of JSON per transaction: few commits, little held.
 constexpr std::size_t batchEntries = 4096;
 
-// The entry's compact JSON as the database has always stored it: Qt's text, made valid UTF-8.
-QByteArray storedJson(const QJsonObject &entry)
+// The entry's compact JSON as the database has always stored it: made valid UTF-8.
+QByteArray storedJson(const QByteArray &json)
 {
-    QByteArray json = QJsonDocument(entry).toJson(QJsonDocument::Compact);
-    if (!json.isValidUtf8())
-        json = QString::fromUtf8(json).toUtf8();
-    return json;
+    return json.isValidUtf8() ? json : QString::fromUtf8(json).toUtf8();
 }
 
 } // namespace
@@ -33,7 +30,7 @@ EntryBatchWriter::~EntryBatchWriter()
         m_database.discardImport(m_playlistId);
 }
 
-void EntryBatchWriter::add(const QJsonObject &entry)
+void EntryBatchWriter::add(const QByteArray &entry)
 {
     m_batch.push_back(storedJson(entry));
     if (m_batch.size() == batchEntries)

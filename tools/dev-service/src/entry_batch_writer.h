@@ -3,7 +3,6 @@
 #include "playlist_record.h"
 
 #include <QByteArray>
-#include <QJsonObject>
 #include <cstdint>
 #include <vector>
 
@@ -20,7 +19,8 @@ public:
     EntryBatchWriter(const EntryBatchWriter &) = delete;
     EntryBatchWriter &operator=(const EntryBatchWriter &) = delete;
 
-    void add(const QJsonObject &entry);
+    // Takes the entry's compact JSON text.
+    void add(const QByteArray &entry);
     // Writes what is left and gives the playlist to its device; returns its id.
     std::int64_t publish();
 

@@ -42,10 +42,48 @@ QStringList guideUrlsOf(const ExtinfLine &line)
     return urls;
 }
 
+bool isAsciiLetter(QChar character)
+{
+    return (character >= u'a' && character <= u'z') || (character >= u'A' && character <= u'Z');
+}
+
+bool isSchemeCharacter(QChar character)
+{
+    return isAsciiLetter(character) || (character >= u'0' && character <= u'9') ||
+           character == u'+' || character == u'.' || character == u'-';
+}
+
+// The length of the scheme the text starts with, as ^[A-Za-z][A-Za-z0-9+.-]* reads it; 0 when
+// there is none. Scanned by hand: every entry's address is checked, and a regular expression
+// match costs an allocation each time.
+qsizetype schemeLength(const QString &text)
+{
+    if (text.isEmpty() || !isAsciiLetter(text.front()))
+        return 0;
+    qsizetype length = 1;
+    while (length < text.size() && isSchemeCharacter(text[length]))
+        ++length;
+    return length;
+}
+
+bool hasScheme(const QString &url)
+{
+    const qsizetype length = schemeLength(url);
+    return length > 0 && length < url.size() && url[length] == u':';
+}
+
+// ^[A-Za-z][A-Za-z0-9+.-]*://\S: a scheme, "://" and something that is not an ASCII blank.
+bool isAbsoluteAddress(const QString &url)
+{
+    static const QString blanks = QStringLiteral(" \t\n\v\f\r");
+    const qsizetype length = schemeLength(url);
+    return length > 0 && QStringView(url).sliced(length).startsWith(u"://") &&
+           url.size() > length + 3 && !blanks.contains(url[length + 3]);
+}
+
 QString resolved(const QString &url, const QUrl &base)
 {
-    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]*:"));
-    if (scheme.match(url).hasMatch() || !base.isValid() || base.isRelative())
+    if (hasScheme(url) || !base.isValid() || base.isRelative())
         return url;
     return base.resolved(QUrl(url)).toString();
 }
@@ -65,16 +103,15 @@ bool M3uParser::isStreamAddress(const QString &line)
 {
     // An address with a scheme, or a relative one: a path without blanks or markup, with a
     // slash or a file extension. Prose, HTML and other junk are none of these.
-    static const QRegularExpression absolute(QStringLiteral(R"(^[A-Za-z][A-Za-z0-9+.-]*://\S)"));
     static const QRegularExpression path(QStringLiteral(R"(^[^\s<>"{}\\^`]+$)"));
     static const QRegularExpression extension(QStringLiteral(R"(\.[A-Za-z0-9]{2,5}(\?.*)?$)"));
-    if (absolute.match(line).hasMatch())
+    if (isAbsoluteAddress(line))
         return true;
     return path.match(line).hasMatch() && (line.contains(u'/') || extension.match(line).hasMatch());
 }
 
-QJsonObject M3uParser::entryFrom(const Pending &pending, const ExtinfLine &info, const QString &url,
-                                 const StreamRequestHeaders &headers, int position)
+QByteArray M3uParser::entryFrom(const Pending &pending, const ExtinfLine &info, const QString &url,
+                                const StreamRequestHeaders &headers, int position)
 {
     const QString tvgName = info.attribute(QStringLiteral("tvg-name"));
     QString title = info.title();
@@ -87,19 +124,18 @@ QJsonObject M3uParser::entryFrom(const Pending &pending, const ExtinfLine &info,
         category = QStringLiteral("Uncategorized");
 
     const QString contentType = contentTypeOf(url);
-    QJsonObject entry{
-        {QStringLiteral("name"), title},
-        {QStringLiteral("url"), url},
-        {QStringLiteral("logo"), info.attribute(QStringLiteral("tvg-logo"))},
-        {QStringLiteral("category"), category},
-        {QStringLiteral("contentType"), contentType},
-        {QStringLiteral("tvgId"), info.attribute(QStringLiteral("tvg-id"))},
-        {QStringLiteral("tvgName"), tvgName},
-    };
+    CompactJsonObject entry;
+    entry.insert(QStringLiteral("name"), title);
+    entry.insert(QStringLiteral("url"), url);
+    entry.insert(QStringLiteral("logo"), info.attribute(QStringLiteral("tvg-logo")));
+    entry.insert(QStringLiteral("category"), category);
+    entry.insert(QStringLiteral("contentType"), contentType);
+    entry.insert(QStringLiteral("tvgId"), info.attribute(QStringLiteral("tvg-id")));
+    entry.insert(QStringLiteral("tvgName"), tvgName);
     if (contentType != QLatin1String("live"))
-        entry.insert(QStringLiteral("id"), position);
+        entry.insert(QStringLiteral("id"), qint64{position});
     headers.addTo(entry);
-    return entry;
+    return entry.toJson();
 }
 
 M3uParser::M3uParser(const QUrl &address, EntrySink sink, Encoding encoding)
@@ -203,7 +239,11 @@ M3uParser::Result M3uParser::parse(const QByteArray &document, const QUrl &addre
     for (const Encoding encoding : {Encoding::Detect, Encoding::Latin1}) {
         QJsonArray entries;
         M3uParser parser(
-            address, [&entries](const QJsonObject &entry) { entries.append(entry); }, encoding);
+            address,
+            [&entries](const QByteArray &entry) {
+                entries.append(QJsonDocument::fromJson(entry).object());
+            },
+            encoding);
         if (!parser.feed(document))
             continue;
         Result result = parser.finish();

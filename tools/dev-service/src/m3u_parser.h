@@ -30,7 +30,8 @@ public:
         // The programme guide addresses of the #EXTM3U line (x-tvg-url, url-tvg).
         QStringList m_guideUrls;
     };
-    using EntrySink = std::function<void(const QJsonObject &)>;
+    // Takes each entry as compact JSON, the text QJsonDocument writes for it.
+    using EntrySink = std::function<void(const QByteArray &)>;
     using Encoding = PlaylistTextLines::Encoding;
 
     // Relative stream addresses are resolved against `address`, the playlist's own.
@@ -61,8 +62,8 @@ private:
     void readHeader(const QString &line);
     void readAddress(const QString &url, const StreamRequestHeaders &suffixHeaders);
     static bool isStreamAddress(const QString &line);
-    static QJsonObject entryFrom(const Pending &pending, const ExtinfLine &info, const QString &url,
-                                 const StreamRequestHeaders &headers, int position);
+    static QByteArray entryFrom(const Pending &pending, const ExtinfLine &info, const QString &url,
+                                const StreamRequestHeaders &headers, int position);
 
     QUrl m_address;
     EntrySink m_sink;

@@ -108,7 +108,7 @@ PlaylistImporter::Outcome PlaylistImporter::importM3u(const PlaylistRecord &play
         // The list is parsed as it downloads and stored in batches.
         EntryBatchWriter writer(m_database, playlist);
         M3uParser parser(
-            address, [&writer](const QJsonObject &entry) { writer.add(entry); }, encoding);
+            address, [&writer](const QByteArray &entry) { writer.add(entry); }, encoding);
         const HttpFetcher::Result fetched = HttpFetcher::get(
             address, [&parser](QByteArrayView piece) { return parser.feed(piece); });
         if (parser.needsLatin1Reading())

@@ -47,7 +47,7 @@ void PlaylistTextLines::finish()
     if (m_mode == Mode::Utf16)
         m_sink(std::exchange(m_textLine, {}));
     else
-        passByteLine();
+        passByteLine({});
 }
 
 void PlaylistTextLines::chooseModeAndFeed(QByteArrayView head)
@@ -93,8 +93,7 @@ void PlaylistTextLines::feedBytes(QByteArrayView bytes)
     qsizetype start = 0;
     for (qsizetype end = 0; end < bytes.size() && !m_needsLatin1Reading; ++end) {
         if (bytes[end] == '\n' || bytes[end] == '\r') {
-            m_byteLine.append(bytes.sliced(start, end - start));
-            passByteLine();
+            passByteLine(bytes.sliced(start, end - start));
             start = end + 1;
         }
     }
@@ -102,9 +101,16 @@ void PlaylistTextLines::feedBytes(QByteArrayView bytes)
         m_byteLine.append(bytes.sliced(start));
 }
 
-void PlaylistTextLines::passByteLine()
+void PlaylistTextLines::passByteLine(QByteArrayView end)
 {
-    const QString line = decodedLine(m_byteLine);
+    // Only a line that began in an earlier piece is gathered first.
+    QString line;
+    if (m_byteLine.isEmpty()) {
+        line = decodedLine(end);
+    } else {
+        m_byteLine.append(end);
+        line = decodedLine(m_byteLine);
+    }
     if (m_needsLatin1Reading)
         return;
     m_byteLine.clear();

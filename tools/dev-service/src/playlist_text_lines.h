@@ -46,7 +46,7 @@ private:
     void feedDecided(QByteArrayView bytes);
     void feedUtf16(QByteArrayView bytes);
     void feedBytes(QByteArrayView bytes);
-    void passByteLine();
+    void passByteLine(QByteArrayView end);
     QString decodedLine(QByteArrayView line);
 
     Encoding m_encoding;

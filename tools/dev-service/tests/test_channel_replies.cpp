@@ -1,9 +1,9 @@
 #include "loopback_server.h"
+#include "process_memory.h"
 #include "provider_playlist.h"
 #include "service_client.h"
 #include "service_process.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -20,19 +20,6 @@ constexpr int warmUpReplies = 10;
 constexpr int measuredReplies = 50;
 constexpr double allowedDriftPercent = 5.0;
 constexpr int concurrentClients = 6;
-
-// Resident memory of a process in KiB, as /proc/PID/status tells it; 0 when it cannot be read.
-qint64 residentKib(qint64 processId)
-{
-    QFile status(QStringLiteral("/proc/%1/status").arg(processId));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').first().toLongLong();
-    }
-    return 0;
-}
 
 QJsonObject m3uBody(const std::string &link)
 {
@@ -124,9 +111,9 @@ void TestChannelReplies::repeatedRepliesKeepResidentMemoryLevel()
             bodySize = channels.m_body.size();
         QCOMPARE(channels.m_body.size(), bodySize);
         if (reply == warmUpReplies)
-            afterWarmUp = residentKib(m_service.processId());
+            afterWarmUp = ProcessMemory::residentKib(m_service.processId());
     }
-    const qint64 afterAll = residentKib(m_service.processId());
+    const qint64 afterAll = ProcessMemory::residentKib(m_service.processId());
     QVERIFY(afterWarmUp > 0);
     const double driftPercent = 100.0 * double(afterAll - afterWarmUp) / double(afterWarmUp);
     QVERIFY2(driftPercent < allowedDriftPercent,

@@ -256,7 +256,9 @@ void TestM3uParser::readsTheSameInPieces()
     const QJsonArray whole = M3uParser::parse(document).m_entries;
     for (const qsizetype pieceSize : {1, 2, 7}) {
         QJsonArray entries;
-        M3uParser parser({}, [&entries](const QJsonObject &entry) { entries.append(entry); });
+        M3uParser parser({}, [&entries](const QByteArray &entry) {
+            entries.append(QJsonDocument::fromJson(entry).object());
+        });
         bool readOn = true;
         for (qsizetype start = 0; readOn && start < document.size(); start += pieceSize)
             readOn = parser.feed(QByteArrayView(document).sliced(start).first(
