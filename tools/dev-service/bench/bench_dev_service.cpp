@@ -121,6 +121,8 @@ QJsonObject measure(int entries, const LoopbackServer &source)
     const std::size_t gzipBytes = reader.lastBytes();
     std::vector<double> gzipMs;
     std::vector<double> identityMs;
+    gzipMs.reserve(timedReplies);
+    identityMs.reserve(timedReplies);
     for (int reply = 0; reply < timedReplies; ++reply)
         gzipMs.push_back(reader.timedReply(true));
     for (int reply = 0; reply < timedReplies; ++reply)

@@ -2,6 +2,7 @@
 
 #include "base_address.h"
 #include "channel_reply_builder.h"
+#include "compact_json_object.h"
 #include "database.h"
 #include "json_reply.h"
 #include "programme_guide.h"
@@ -10,6 +11,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace {
@@ -150,9 +152,17 @@ QJsonObject ApiRoutes::playlistJson(const PlaylistRecord &playlist)
     return json;
 }
 
-QJsonArray ApiRoutes::storedEntries(const PlaylistRecord &playlist, const QString &base)
+void ApiRoutes::forEachEntryMentioning(std::int64_t entriesOf, const QString &text,
+                                       const std::function<void(const QJsonObject &)> &visit)
 {
-    return BaseAddress::resolve(m_database.entries(playlist.m_entriesOf), base).toArray();
+    // An entry whose value holds the text holds it escaped as JSON escapes it, character by
+    // character; the other entries are skipped without being parsed.
+    const std::string needle = CompactJsonObject::escapedText(text).toStdString();
+    m_database.forEachEntryText(entriesOf, [&](std::string_view json) {
+        if (json.find(needle) != std::string_view::npos)
+            visit(
+                QJsonDocument::fromJson(QByteArray(json.data(), qsizetype(json.size()))).object());
+    });
 }
 
 ChannelReplyForm ApiRoutes::madeChannelReply(std::int64_t entriesOf, const QString &base)
@@ -281,12 +291,11 @@ void ApiRoutes::liveGuide(const httplib::Request &request, httplib::Response &re
     // Addresses that end in the same word ("index", "playlist") give one stream id to many
     // channels; a guide named after one of them would be wrong for the others.
     QStringList names;
-    for (const QJsonValue &value : m_database.entries(playlist->m_entriesOf)) {
-        const QJsonObject entry = value.toObject();
+    forEachEntryMentioning(playlist->m_entriesOf, streamId, [&](const QJsonObject &entry) {
         if (entry.value(key("contentType")).toString() == key("live") &&
             streamIdOf(entry.value(key("url")).toString()) == streamId)
             names << entry.value(key("name")).toString();
-    }
+    });
     if (names.size() == 1) {
         JsonReply::send(
             response, successWith({{key("programs"), ProgrammeGuide::estimated(names.first(), now)},
@@ -327,19 +336,21 @@ void ApiRoutes::movieInfo(const httplib::Request &request, httplib::Response &re
                         successWith({{key("info"), BaseAddress::resolve(*details, base)}}));
         return;
     }
-    for (const QJsonValue &value : storedEntries(*playlist, base)) {
-        const QJsonObject entry = value.toObject();
-        if (entry.value(key("contentType")).toString() == key("movie") &&
-            entry.value(key("id")).toVariant().toString() == vodId) {
-            const QJsonObject info{{key("cover"), entry.value(key("logo"))},
-                                   {key("plot"), QString()},
-                                   {key("genre"), entry.value(key("category"))}};
-            JsonReply::send(response, successWith({{key("info"), info}}));
-            return;
-        }
+    std::optional<QJsonObject> movie;
+    forEachEntryMentioning(playlist->m_entriesOf, vodId, [&](const QJsonObject &entry) {
+        if (!movie && entry.value(key("contentType")).toString() == key("movie") &&
+            entry.value(key("id")).toVariant().toString() == vodId)
+            movie = BaseAddress::resolve(entry, base).toObject();
+    });
+    if (!movie) {
+        JsonReply::sendError(response, notFound,
+                             QStringLiteral("No movie %1 in this playlist").arg(vodId));
+        return;
     }
-    JsonReply::sendError(response, notFound,
-                         QStringLiteral("No movie %1 in this playlist").arg(vodId));
+    const QJsonObject info{{key("cover"), movie->value(key("logo"))},
+                           {key("plot"), QString()},
+                           {key("genre"), movie->value(key("category"))}};
+    JsonReply::send(response, successWith({{key("info"), info}}));
 }
 
 void ApiRoutes::seriesInfo(const httplib::Request &request, httplib::Response &response)

@@ -7,6 +7,7 @@
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <httplib.h>
 #include <optional>
 
@@ -31,7 +32,9 @@ private:
                                                     const httplib::Request &request,
                                                     httplib::Response &response);
     QJsonObject playlistJson(const PlaylistRecord &playlist);
-    QJsonArray storedEntries(const PlaylistRecord &playlist, const QString &base);
+    // Hands `visit` the stored entries whose JSON holds `text`, in the playlist's order.
+    void forEachEntryMentioning(std::int64_t entriesOf, const QString &text,
+                                const std::function<void(const QJsonObject &)> &visit);
     ChannelReplyForm madeChannelReply(std::int64_t entriesOf, const QString &base);
     void sendXtreamChannels(const PlaylistRecord &playlist, httplib::Response &response);
 

@@ -1,21 +1,11 @@
 #include "channel_reply_builder.h"
 
 #include "base_address.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
+#include "compact_json_object.h"
 
 namespace {
 
 const std::string placeholder = BaseAddress::placeholder.toStdString();
-
-// The text as it stands inside a JSON string, escaped the way Qt escapes it.
-std::string escapedForJson(const QString &text)
-{
-    const QByteArray array = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
-    // ["..."]: the string's content lies between the first two and the last two bytes.
-    return array.mid(2, array.size() - 4).toStdString();
-}
 
 // Where the JSON string that opens at `open` (a quote) closes.
 std::size_t closingQuote(std::string_view json, std::size_t open)
@@ -29,7 +19,7 @@ std::size_t closingQuote(std::string_view json, std::size_t open)
 } // namespace
 
 ChannelReplyBuilder::ChannelReplyBuilder(const QString &base)
-    : m_json(R"({"channels":[)"), m_escapedBase(escapedForJson(base))
+    : m_json(R"({"channels":[)"), m_escapedBase(CompactJsonObject::escapedText(base).toStdString())
 {}
 
 void ChannelReplyBuilder::addEntry(std::string_view storedJson)

@@ -112,6 +112,13 @@ QByteArray CompactJsonObject::toJson() const
     return json;
 }
 
+QByteArray CompactJsonObject::escapedText(const QString &text)
+{
+    QByteArray json;
+    appendString(json, text);
+    return json.sliced(1, json.size() - 2);
+}
+
 void CompactJsonObject::appendString(QByteArray &json, const QString &text)
 {
     if (hasUnpairedSurrogate(text)) {

@@ -20,6 +20,8 @@ public:
     QByteArray toJson() const;
     // Appends the text as a JSON string, quotes included.
     static void appendString(QByteArray &json, const QString &text);
+    // The text as it stands between the quotes of a JSON string.
+    static QByteArray escapedText(const QString &text);
 
 private:
     // Nested objects are kept written.

@@ -460,18 +460,6 @@ bool Database::deletePlaylist(const QString &deviceId, std::int64_t playlistId)
     return deleted;
 }
 
-QJsonArray Database::entries(std::int64_t playlistId)
-{
-    std::lock_guard lock(m_mutex);
-    SqliteStatement statement(m_db,
-                              "SELECT json FROM entries WHERE playlist_id = ? ORDER BY position");
-    statement.bind(1, playlistId);
-    QJsonArray result;
-    while (statement.step())
-        result.append(objectFromJson(statement.text(0)));
-    return result;
-}
-
 void Database::forEachEntryText(std::int64_t playlistId,
                                 const std::function<void(std::string_view)> &visit)
 {

@@ -59,7 +59,6 @@ public:
     bool deletePlaylist(const QString &deviceId, std::int64_t playlistId);
     // The device's playlist read from the same source (link, or server and account), if any.
     std::optional<std::int64_t> playlistFrom(const PlaylistRecord &source);
-    QJsonArray entries(std::int64_t playlistId);
     // Hands each entry's stored JSON text to `visit`, in the playlist's order.
     void forEachEntryText(std::int64_t playlistId,
                           const std::function<void(std::string_view)> &visit);

@@ -93,7 +93,7 @@ PlaylistImporter::Outcome PlaylistImporter::addM3u(PlaylistRecord playlist, cons
     playlist.m_source = PlaylistSource::M3u;
     playlist.m_sourceUrl = link;
     return addOnce(playlist, [&] {
-        const Outcome outcome = importM3u(playlist, QUrl(link, QUrl::StrictMode));
+        Outcome outcome = importM3u(playlist, QUrl(link, QUrl::StrictMode));
         // The import's transient buffers are freed; hand their pages back.
         AllocatorTuning::releaseFreeMemory();
         return outcome;

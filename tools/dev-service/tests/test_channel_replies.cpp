@@ -161,6 +161,7 @@ void TestChannelReplies::concurrentRequestsGetTheSameReply()
     QVERIFY(id > 0);
     std::vector<ServiceClient::Reply> replies(concurrentClients);
     std::vector<std::thread> clients;
+    clients.reserve(concurrentClients);
     for (int index = 0; index < concurrentClients; ++index) {
         clients.emplace_back([this, id, index, &replies] {
             replies[index] = ServiceClient(m_service.port()).get(channelsPath(id), m_token);
