@@ -16,6 +16,8 @@ namespace {
 
 constexpr int largeEntries = 20'000;
 constexpr int smallEntries = 300;
+// More than the service's request threads, so that each has served a request.
+constexpr int threadWarmUpRequests = 64;
 constexpr int warmUpReplies = 10;
 constexpr int measuredReplies = 50;
 constexpr double allowedDriftPercent = 5.0;
@@ -99,8 +101,10 @@ std::string TestChannelReplies::channelsPath(std::int64_t id) const
 
 void TestChannelReplies::repeatedRepliesKeepResidentMemoryLevel()
 {
-    // The first replies settle what every later one reuses: the reply's made form and each
-    // worker thread's stack and allocator state. From then on a reply must not hold memory.
+    // Small requests first give every request thread its stack and allocator state, and the
+    // first replies make the reply's form; from then on a reply must not hold memory.
+    for (int request = 0; request < threadWarmUpRequests; ++request)
+        QCOMPARE(m_client->get("/api/v1/playlists", m_token).m_status, 200);
     const std::string path = channelsPath(m_largeId);
     std::size_t bodySize = 0;
     qint64 afterWarmUp = 0;
