@@ -65,6 +65,7 @@ private slots:
     void guideNeverNamesAnotherChannel();
     void sameLinkAddedAgainIsOnePlaylist();
     void textThatIsNotUtf8ThroughoutIsReadAsLatin1();
+    void movedListIsFollowed();
 
 private:
     std::int64_t addGoodPlaylist();
@@ -93,6 +94,9 @@ void TestM3uImport::initTestCase()
     m_source.routes().Get("/mixed.m3u", [](const httplib::Request &, httplib::Response &response) {
         response.set_content("#EXTM3U\n#EXTINF:-1,Caf\xC3\xA9\nhttp://h/1.ts\n#EXTGRP:M\xFCnchen\n",
                              "audio/x-mpegurl");
+    });
+    m_source.routes().Get("/moved.m3u", [](const httplib::Request &, httplib::Response &response) {
+        response.set_redirect("/good.m3u");
     });
     m_source.routes().Get("/page.html", [](const httplib::Request &, httplib::Response &response) {
         response.set_content("<html>login required</html>", "text/html");
@@ -397,6 +401,13 @@ void TestM3uImport::textThatIsNotUtf8ThroughoutIsReadAsLatin1()
     QCOMPARE(channels.size(), 1);
     QCOMPARE(channels.first().toObject().value(QLatin1String("name")).toString(),
              QString::fromLatin1("Caf\xC3\xA9"));
+}
+
+void TestM3uImport::movedListIsFollowed()
+{
+    QString message;
+    QVERIFY(addPlaylist("/moved.m3u", &message) > 0);
+    QVERIFY2(message.contains(QLatin1String("3 entries")), qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestM3uImport)
