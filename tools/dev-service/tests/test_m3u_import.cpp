@@ -465,7 +465,7 @@ void TestM3uImport::interruptedImportLeavesNothingBehind()
             .postJson("/api/v1/playlists", m3uBody(m_source.url("/stalling.m3u")), token);
     });
 
-    // Part of the list is stored, yet no one sees a half-imported playlist.
+    // The first batch is stored, yet no one sees a half-imported playlist.
     QTRY_VERIFY_WITH_TIMEOUT(countIn(databasePath, "SELECT COUNT(*) FROM entries") > 0, 30'000);
     QVERIFY(client.get("/api/v1/playlists", token)
                 .m_json.value(QLatin1String("playlists"))
