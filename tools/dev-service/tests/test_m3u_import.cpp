@@ -6,6 +6,7 @@
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -460,9 +461,18 @@ void TestM3uImport::interruptedImportLeavesNothingBehind()
     QVERIFY2(service.start(dataDir), qPrintable(service.standardError()));
     ServiceClient client(service.port());
     const QString token = client.signIn(QStringLiteral("MAC-M3U0-0003"));
-    std::thread adding([&service, &token, this] {
+    std::jthread adding([&service, &token, this] {
         ServiceClient(service.port())
             .postJson("/api/v1/playlists", m3uBody(m_source.url("/stalling.m3u")), token);
+    });
+    // However the test ends, the stalled list is let go (before `adding` is joined), so the
+    // import and the stand-in server can finish.
+    const auto releaseStall = qScopeGuard([this] {
+        {
+            const std::lock_guard lock(m_stallMutex);
+            m_stallOpen = true;
+        }
+        m_stallReleased.notify_all();
     });
 
     // The first batch is stored, yet no one sees a half-imported playlist.
@@ -473,11 +483,6 @@ void TestM3uImport::interruptedImportLeavesNothingBehind()
                 .isEmpty());
 
     service.kill();
-    {
-        const std::lock_guard lock(m_stallMutex);
-        m_stallOpen = true;
-    }
-    m_stallReleased.notify_all();
     adding.join();
     QVERIFY2(service.start(dataDir), qPrintable(service.standardError()));
     QCOMPARE(countIn(databasePath, "SELECT COUNT(*) FROM entries"), 0);
