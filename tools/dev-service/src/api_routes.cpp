@@ -1,6 +1,8 @@
 #include "api_routes.h"
 
 #include "base_address.h"
+#include "channel_reply_builder.h"
+#include "compact_json_object.h"
 #include "database.h"
 #include "json_reply.h"
 #include "programme_guide.h"
@@ -9,6 +11,7 @@
 
 #include <QDateTime>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QRegularExpression>
 
 namespace {
@@ -68,10 +71,18 @@ std::optional<QString> optionalDeviceField(const QJsonObject &body, const char *
 } // namespace
 
 ApiRoutes::ApiRoutes(Database &database, const QString &fallbackBase,
-                     std::chrono::seconds xtreamCacheLifetime)
+                     std::chrono::seconds xtreamCacheLifetime, std::size_t replyCacheBytes)
     : m_database(database), m_importer(database), m_xtreamCatalogues(xtreamCacheLifetime),
-      m_fallbackBase(fallbackBase)
-{}
+      m_channelReplies(replyCacheBytes), m_fallbackBase(fallbackBase)
+{
+    m_database.setEntriesChangedListener(
+        [this](std::int64_t playlistId) { m_channelReplies.invalidate(playlistId); });
+}
+
+ApiRoutes::~ApiRoutes()
+{
+    m_database.setEntriesChangedListener(nullptr);
+}
 
 void ApiRoutes::registerOn(httplib::Server &server)
 {
@@ -141,9 +152,25 @@ QJsonObject ApiRoutes::playlistJson(const PlaylistRecord &playlist)
     return json;
 }
 
-QJsonArray ApiRoutes::storedEntries(const PlaylistRecord &playlist, const QString &base)
+void ApiRoutes::forEachEntryMentioning(std::int64_t entriesOf, const QString &text,
+                                       const std::function<void(const QJsonObject &)> &visit)
 {
-    return BaseAddress::resolve(m_database.entries(playlist.m_entriesOf), base).toArray();
+    // An entry whose value holds the text holds it escaped as JSON escapes it, character by
+    // character; the other entries are skipped without being parsed.
+    const std::string needle = CompactJsonObject::escapedText(text).toStdString();
+    m_database.forEachEntryText(entriesOf, [&](std::string_view json) {
+        if (json.find(needle) != std::string_view::npos)
+            visit(
+                QJsonDocument::fromJson(QByteArray(json.data(), qsizetype(json.size()))).object());
+    });
+}
+
+ChannelReplyForm ApiRoutes::madeChannelReply(std::int64_t entriesOf, const QString &base)
+{
+    ChannelReplyBuilder builder(base);
+    m_database.forEachEntryText(entriesOf,
+                                [&builder](std::string_view json) { builder.addEntry(json); });
+    return builder.finish();
 }
 
 void ApiRoutes::bootstrap(const httplib::Request &request, httplib::Response &response)
@@ -202,24 +229,29 @@ void ApiRoutes::channels(const httplib::Request &request, httplib::Response &res
     if (!playlist)
         return;
     if (playlist->m_source == PlaylistSource::Xtream) {
-        const XtreamClient::Reply reply = m_xtreamCatalogues.catalogue(playlist->m_id, [&] {
-            return XtreamClient(playlist->m_sourceUrl, playlist->m_username, playlist->m_password)
-                .channels();
-        });
-        if (!reply.m_ok) {
-            JsonReply::sendError(response, badGateway, reply.m_error);
-            return;
-        }
-        QJsonObject body = successWith({{key("channels"), reply.m_value}});
-        if (!reply.m_notes.isEmpty())
-            body.insert(key("notes"), QJsonArray::fromStringList(reply.m_notes));
-        JsonReply::send(response, body);
+        sendXtreamChannels(*playlist, response);
         return;
     }
-    JsonReply::send(
-        response,
-        successWith({{key("channels"),
-                      storedEntries(*playlist, BaseAddress::of(request, m_fallbackBase))}}));
+    const QString base = BaseAddress::of(request, m_fallbackBase);
+    const std::int64_t entriesOf = playlist->m_entriesOf;
+    m_channelReplies.reply(entriesOf, base, [&] { return madeChannelReply(entriesOf, base); })
+        ->sendTo(request, response);
+}
+
+void ApiRoutes::sendXtreamChannels(const PlaylistRecord &playlist, httplib::Response &response)
+{
+    const XtreamClient::Reply reply = m_xtreamCatalogues.catalogue(playlist.m_id, [&] {
+        return XtreamClient(playlist.m_sourceUrl, playlist.m_username, playlist.m_password)
+            .channels();
+    });
+    if (!reply.m_ok) {
+        JsonReply::sendError(response, badGateway, reply.m_error);
+        return;
+    }
+    QJsonObject body = successWith({{key("channels"), reply.m_value}});
+    if (!reply.m_notes.isEmpty())
+        body.insert(key("notes"), QJsonArray::fromStringList(reply.m_notes));
+    JsonReply::send(response, body);
 }
 
 void ApiRoutes::liveGuide(const httplib::Request &request, httplib::Response &response)
@@ -259,12 +291,11 @@ void ApiRoutes::liveGuide(const httplib::Request &request, httplib::Response &re
     // Addresses that end in the same word ("index", "playlist") give one stream id to many
     // channels; a guide named after one of them would be wrong for the others.
     QStringList names;
-    for (const QJsonValue &value : m_database.entries(playlist->m_entriesOf)) {
-        const QJsonObject entry = value.toObject();
+    forEachEntryMentioning(playlist->m_entriesOf, streamId, [&](const QJsonObject &entry) {
         if (entry.value(key("contentType")).toString() == key("live") &&
             streamIdOf(entry.value(key("url")).toString()) == streamId)
             names << entry.value(key("name")).toString();
-    }
+    });
     if (names.size() == 1) {
         JsonReply::send(
             response, successWith({{key("programs"), ProgrammeGuide::estimated(names.first(), now)},
@@ -305,19 +336,21 @@ void ApiRoutes::movieInfo(const httplib::Request &request, httplib::Response &re
                         successWith({{key("info"), BaseAddress::resolve(*details, base)}}));
         return;
     }
-    for (const QJsonValue &value : storedEntries(*playlist, base)) {
-        const QJsonObject entry = value.toObject();
-        if (entry.value(key("contentType")).toString() == key("movie") &&
-            entry.value(key("id")).toVariant().toString() == vodId) {
-            const QJsonObject info{{key("cover"), entry.value(key("logo"))},
-                                   {key("plot"), QString()},
-                                   {key("genre"), entry.value(key("category"))}};
-            JsonReply::send(response, successWith({{key("info"), info}}));
-            return;
-        }
+    std::optional<QJsonObject> movie;
+    forEachEntryMentioning(playlist->m_entriesOf, vodId, [&](const QJsonObject &entry) {
+        if (!movie && entry.value(key("contentType")).toString() == key("movie") &&
+            entry.value(key("id")).toVariant().toString() == vodId)
+            movie = BaseAddress::resolve(entry, base).toObject();
+    });
+    if (!movie) {
+        JsonReply::sendError(response, notFound,
+                             QStringLiteral("No movie %1 in this playlist").arg(vodId));
+        return;
     }
-    JsonReply::sendError(response, notFound,
-                         QStringLiteral("No movie %1 in this playlist").arg(vodId));
+    const QJsonObject info{{key("cover"), movie->value(key("logo"))},
+                           {key("plot"), QString()},
+                           {key("genre"), movie->value(key("category"))}};
+    JsonReply::send(response, successWith({{key("info"), info}}));
 }
 
 void ApiRoutes::seriesInfo(const httplib::Request &request, httplib::Response &response)

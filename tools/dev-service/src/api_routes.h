@@ -1,11 +1,13 @@
 #pragma once
 
+#include "channel_reply_cache.h"
 #include "playlist_importer.h"
 #include "playlist_record.h"
 #include "xtream_catalogue_cache.h"
 
 #include <QJsonObject>
 #include <QString>
+#include <functional>
 #include <httplib.h>
 #include <optional>
 
@@ -16,7 +18,8 @@ class ApiRoutes
 {
 public:
     ApiRoutes(Database &database, const QString &fallbackBase,
-              std::chrono::seconds xtreamCacheLifetime);
+              std::chrono::seconds xtreamCacheLifetime, std::size_t replyCacheBytes);
+    ~ApiRoutes();
     ApiRoutes(const ApiRoutes &) = delete;
     ApiRoutes &operator=(const ApiRoutes &) = delete;
 
@@ -29,7 +32,11 @@ private:
                                                     const httplib::Request &request,
                                                     httplib::Response &response);
     QJsonObject playlistJson(const PlaylistRecord &playlist);
-    QJsonArray storedEntries(const PlaylistRecord &playlist, const QString &base);
+    // Hands `visit` the stored entries whose JSON holds `text`, in the playlist's order.
+    void forEachEntryMentioning(std::int64_t entriesOf, const QString &text,
+                                const std::function<void(const QJsonObject &)> &visit);
+    ChannelReplyForm madeChannelReply(std::int64_t entriesOf, const QString &base);
+    void sendXtreamChannels(const PlaylistRecord &playlist, httplib::Response &response);
 
     void bootstrap(const httplib::Request &request, httplib::Response &response);
     void config(const httplib::Request &request, httplib::Response &response);
@@ -46,6 +53,7 @@ private:
     Database &m_database;
     PlaylistImporter m_importer;
     XtreamCatalogueCache m_xtreamCatalogues;
+    ChannelReplyCache m_channelReplies;
     // Set once the port is known, before the first request.
     const QString &m_fallbackBase;
 };

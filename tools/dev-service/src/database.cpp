@@ -39,7 +39,11 @@ CREATE TABLE IF NOT EXISTS programmes (
 CREATE TABLE IF NOT EXISTS announcements (lang TEXT PRIMARY KEY, json TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS media_files (
     kind TEXT NOT NULL, item_id TEXT NOT NULL, file_name TEXT NOT NULL, PRIMARY KEY (kind, item_id));
+DELETE FROM playlists WHERE device_id = '';
 )sql";
+
+// The device of playlists being imported: device ids are never empty, templates have none.
+constexpr const char *importingDevice = "";
 
 QString sourceName(PlaylistSource source)
 {
@@ -296,20 +300,97 @@ std::int64_t Database::insertPlaylist(const PlaylistRecord &playlist, const QJso
         const std::int64_t id = sqlite3_last_insert_rowid(m_db);
         SqliteStatement own(m_db, "UPDATE playlists SET entries_of = id WHERE id = ?");
         own.bind(1, id).run();
-        for (qsizetype position = 0; position < entries.size(); ++position) {
-            SqliteStatement add(
-                m_db, "INSERT INTO entries (playlist_id, position, json) VALUES (?, ?, ?)");
-            add.bind(1, id)
-                .bind(2, std::int64_t{position})
-                .bind(3, compactJson(entries.at(position).toObject()))
-                .run();
-        }
+        std::vector<QByteArray> jsonTexts;
+        for (const QJsonValue &entry : entries)
+            jsonTexts.push_back(compactJson(entry.toObject()).toUtf8());
+        insertEntries(id, 0, jsonTexts);
         execute("COMMIT");
+        entriesChanged(id);
         return id;
     } catch (...) {
         execute("ROLLBACK");
         throw;
     }
+}
+
+template<typename Work> void Database::inTransaction(Work work)
+{
+    execute("BEGIN IMMEDIATE");
+    try {
+        work();
+        execute("COMMIT");
+    } catch (...) {
+        execute("ROLLBACK");
+        throw;
+    }
+}
+
+void Database::insertEntries(std::int64_t playlistId, std::int64_t firstPosition,
+                             const std::vector<QByteArray> &jsonTexts)
+{
+    SqliteStatement add(m_db, "INSERT INTO entries (playlist_id, position, json) VALUES (?, ?, ?)");
+    std::int64_t position = firstPosition;
+    for (const QByteArray &json : jsonTexts) {
+        add.bind(1, playlistId).bind(2, position++).bindUtf8(3, json).run();
+        add.reset();
+    }
+}
+
+std::int64_t Database::beginImport(const PlaylistRecord &playlist)
+{
+    std::lock_guard lock(m_mutex);
+    std::int64_t id = 0;
+    inTransaction([&] {
+        SqliteStatement insert(
+            m_db, "INSERT INTO playlists "
+                  "(device_id, name, source, source_url, username, password, is_active) "
+                  "VALUES (?, ?, ?, ?, ?, ?, 0)");
+        insert.bind(1, QString::fromLatin1(importingDevice))
+            .bind(2, playlist.m_name)
+            .bind(3, sourceName(playlist.m_source))
+            .bind(4, playlist.m_sourceUrl)
+            .bind(5, playlist.m_username)
+            .bind(6, playlist.m_password)
+            .run();
+        id = sqlite3_last_insert_rowid(m_db);
+        SqliteStatement own(m_db, "UPDATE playlists SET entries_of = id WHERE id = ?");
+        own.bind(1, id).run();
+    });
+    return id;
+}
+
+void Database::appendEntries(std::int64_t playlistId, std::int64_t firstPosition,
+                             const std::vector<QByteArray> &jsonTexts)
+{
+    std::lock_guard lock(m_mutex);
+    inTransaction([&] { insertEntries(playlistId, firstPosition, jsonTexts); });
+    entriesChanged(playlistId);
+}
+
+void Database::publishImport(std::int64_t playlistId, const PlaylistRecord &playlist)
+{
+    std::lock_guard lock(m_mutex);
+    inTransaction([&] {
+        if (playlist.m_active) {
+            SqliteStatement deactivate(m_db,
+                                       "UPDATE playlists SET is_active = 0 WHERE device_id = ?");
+            deactivate.bind(1, playlist.m_deviceId).run();
+        }
+        SqliteStatement publish(m_db,
+                                "UPDATE playlists SET device_id = ?, is_active = ? WHERE id = ?");
+        publish.bind(1, playlist.m_deviceId)
+            .bind(2, std::int64_t{playlist.m_active ? 1 : 0})
+            .bind(3, playlistId)
+            .run();
+    });
+}
+
+void Database::discardImport(std::int64_t playlistId)
+{
+    std::lock_guard lock(m_mutex);
+    SqliteStatement remove(m_db, "DELETE FROM playlists WHERE id = ? AND device_id = ?");
+    remove.bind(1, playlistId).bind(2, QString::fromLatin1(importingDevice)).run();
+    entriesChanged(playlistId);
 }
 
 PlaylistRecord Database::readPlaylist(SqliteStatement &statement) const
@@ -373,19 +454,33 @@ bool Database::deletePlaylist(const QString &deviceId, std::int64_t playlistId)
     std::lock_guard lock(m_mutex);
     SqliteStatement statement(m_db, "DELETE FROM playlists WHERE device_id = ? AND id = ?");
     statement.bind(1, deviceId).bind(2, playlistId).run();
-    return sqlite3_changes(m_db) > 0;
+    const bool deleted = sqlite3_changes(m_db) > 0;
+    if (deleted)
+        entriesChanged(playlistId);
+    return deleted;
 }
 
-QJsonArray Database::entries(std::int64_t playlistId)
+void Database::forEachEntryText(std::int64_t playlistId,
+                                const std::function<void(std::string_view)> &visit)
 {
     std::lock_guard lock(m_mutex);
     SqliteStatement statement(m_db,
                               "SELECT json FROM entries WHERE playlist_id = ? ORDER BY position");
     statement.bind(1, playlistId);
-    QJsonArray result;
     while (statement.step())
-        result.append(objectFromJson(statement.text(0)));
-    return result;
+        visit(statement.bytes(0));
+}
+
+void Database::setEntriesChangedListener(std::function<void(std::int64_t)> listener)
+{
+    std::lock_guard lock(m_mutex);
+    m_entriesChanged = std::move(listener);
+}
+
+void Database::entriesChanged(std::int64_t playlistId)
+{
+    if (m_entriesChanged)
+        m_entriesChanged(playlistId);
 }
 
 void Database::storeDetails(std::int64_t playlistId, const QString &kind, const QString &itemId,

@@ -1,7 +1,5 @@
 #include "extinf_line.h"
 
-#include <QRegularExpression>
-
 namespace {
 
 bool endsValue(const QString &text, qsizetype position)
@@ -13,6 +11,56 @@ void skipSpaces(const QString &text, qsizetype &position)
 {
     while (position < text.size() && text[position].isSpace())
         ++position;
+}
+
+bool isAsciiDigit(QChar character)
+{
+    return character >= u'0' && character <= u'9';
+}
+
+bool isAsciiBlank(QChar character)
+{
+    return character == u' ' || (character >= u'\t' && character <= u'\r');
+}
+
+bool isNameCharacter(QChar character)
+{
+    return (character >= u'a' && character <= u'z') || (character >= u'A' && character <= u'Z') ||
+           isAsciiDigit(character) || character == u'_' || character == u'-';
+}
+
+// Where the leading duration (^\s*-?\d+(\.\d+)?) ends; 0 when the text has none. These
+// scanners stand in for regular expressions: every entry's line goes through them, and a match
+// object costs an allocation each time.
+qsizetype durationEnd(const QString &text)
+{
+    qsizetype position = 0;
+    while (position < text.size() && isAsciiBlank(text[position]))
+        ++position;
+    if (position < text.size() && text[position] == u'-')
+        ++position;
+    const qsizetype digits = position;
+    while (position < text.size() && isAsciiDigit(text[position]))
+        ++position;
+    if (position == digits)
+        return 0;
+    if (position + 1 < text.size() && text[position] == u'.' && isAsciiDigit(text[position + 1])) {
+        position += 2;
+        while (position < text.size() && isAsciiDigit(text[position]))
+            ++position;
+    }
+    return position;
+}
+
+// The attribute name at `position` ([A-Za-z0-9_-]+ followed by '='), or an empty view.
+QStringView attributeNameAt(const QString &text, qsizetype position)
+{
+    qsizetype end = position;
+    while (end < text.size() && isNameCharacter(text[end]))
+        ++end;
+    if (end == position || end >= text.size() || text[end] != u'=')
+        return {};
+    return QStringView(text).sliced(position, end - position);
 }
 
 } // namespace
@@ -50,12 +98,8 @@ QString ExtinfLine::valueAt(const QString &text, qsizetype &position)
 
 ExtinfLine ExtinfLine::parse(const QString &text)
 {
-    static const QRegularExpression duration(QStringLiteral(R"(^\s*-?\d+(\.\d+)?)"));
-    static const QRegularExpression attributeName(QStringLiteral(R"(([A-Za-z0-9_-]+)=)"));
     ExtinfLine line;
-    qsizetype position = 0;
-    if (const QRegularExpressionMatch found = duration.match(text); found.hasMatch())
-        position = found.capturedEnd();
+    qsizetype position = durationEnd(text);
     for (;;) {
         skipSpaces(text, position);
         if (position >= text.size())
@@ -64,14 +108,12 @@ ExtinfLine ExtinfLine::parse(const QString &text)
             line.m_title = text.mid(position + 1).trimmed();
             return line;
         }
-        const QRegularExpressionMatch name =
-            attributeName.match(text, position, QRegularExpression::NormalMatch,
-                                QRegularExpression::AnchorAtOffsetMatchOption);
-        if (!name.hasMatch())
+        const QStringView name = attributeNameAt(text, position);
+        if (name.isEmpty())
             break;
-        position = name.capturedEnd();
+        position += name.size() + 1;
         const QString value = valueAt(text, position);
-        line.m_attributes.insert(normalisedName(name.captured(1)), value);
+        line.m_attributes.insert(normalisedName(name.toString()), value);
     }
     // Neither an attribute nor the title's comma: the title follows the next comma, if any.
     const qsizetype comma = text.indexOf(u',', position);

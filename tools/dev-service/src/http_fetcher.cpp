@@ -28,6 +28,17 @@ std::string pathWithQuery(const QUrl &url)
 
 HttpFetcher::Result HttpFetcher::get(const QUrl &url)
 {
+    QByteArray body;
+    Result result = get(url, [&body](QByteArrayView piece) {
+        body.append(piece);
+        return true;
+    });
+    result.m_body = body;
+    return result;
+}
+
+HttpFetcher::Result HttpFetcher::get(const QUrl &url, const Receiver &receive)
+{
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || url.host().isEmpty() ||
         (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
@@ -46,26 +57,33 @@ HttpFetcher::Result HttpFetcher::get(const QUrl &url)
     if (!url.userName().isEmpty())
         client.set_basic_auth(url.userName().toStdString(), url.password().toStdString());
 
-    QByteArray body;
+    int status = 0;
+    qsizetype received = 0;
     bool tooLarge = false;
-    const httplib::Result result =
-        client.Get(pathWithQuery(url), [&](const char *data, size_t length) {
-            if (body.size() + static_cast<qsizetype>(length) > maxDocumentBytes) {
+    const httplib::Result result = client.Get(
+        pathWithQuery(url),
+        [&status](const httplib::Response &response) {
+            // Bodies of failed requests (error pages) are not the document.
+            status = response.status;
+            return status == httpOk;
+        },
+        [&](const char *data, size_t length) {
+            received += static_cast<qsizetype>(length);
+            if (received > maxDocumentBytes) {
                 tooLarge = true;
                 return false;
             }
-            body.append(data, static_cast<qsizetype>(length));
-            return true;
+            return receive(QByteArrayView(data, static_cast<qsizetype>(length)));
         });
     if (tooLarge)
         return failure(QStringLiteral("The document at %1 is larger than 64 MiB").arg(url.host()));
+    if (status != 0 && status != httpOk)
+        return failure(QStringLiteral("Download from %1 failed with HTTP status %2")
+                           .arg(url.host())
+                           .arg(status));
     if (!result)
         return failure(
             QStringLiteral("Could not download from %1: %2")
                 .arg(url.host(), QString::fromStdString(httplib::to_string(result.error()))));
-    if (result->status != httpOk)
-        return failure(QStringLiteral("Download from %1 failed with HTTP status %2")
-                           .arg(url.host())
-                           .arg(result->status));
-    return {true, body, {}};
+    return {true, {}, {}};
 }

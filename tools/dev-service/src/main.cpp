@@ -1,3 +1,4 @@
+#include "allocator_tuning.h"
 #include "database.h"
 #include "demo_catalogue.h"
 #include "demo_media_generator.h"
@@ -60,6 +61,7 @@ sigset_t blockTerminationSignals()
 
 int main(int argc, char *argv[])
 {
+    AllocatorTuning::apply();
     QCoreApplication application(argc, argv);
     QString error;
     const std::optional<ServiceOptions> options =

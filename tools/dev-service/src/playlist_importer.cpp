@@ -1,6 +1,8 @@
 #include "playlist_importer.h"
 
+#include "allocator_tuning.h"
 #include "database.h"
+#include "entry_batch_writer.h"
 #include "http_fetcher.h"
 #include "m3u_parser.h"
 #include "xtream_client.h"
@@ -90,25 +92,43 @@ PlaylistImporter::Outcome PlaylistImporter::addM3u(PlaylistRecord playlist, cons
         return refusal(unprocessable, QStringLiteral("The M3U link is missing"));
     playlist.m_source = PlaylistSource::M3u;
     playlist.m_sourceUrl = link;
-    return addOnce(playlist, [&]() -> Outcome {
-        const QUrl address(link, QUrl::StrictMode);
-        const HttpFetcher::Result fetched = HttpFetcher::get(address);
+    return addOnce(playlist, [&] {
+        Outcome outcome = importM3u(playlist, QUrl(link, QUrl::StrictMode));
+        // The import's transient buffers are freed; hand their pages back.
+        AllocatorTuning::releaseFreeMemory();
+        return outcome;
+    });
+}
+
+PlaylistImporter::Outcome PlaylistImporter::importM3u(const PlaylistRecord &playlist,
+                                                      const QUrl &address)
+{
+    for (const M3uParser::Encoding encoding :
+         {M3uParser::Encoding::Detect, M3uParser::Encoding::Latin1}) {
+        // The list is parsed as it downloads and stored in batches.
+        EntryBatchWriter writer(m_database, playlist);
+        M3uParser parser(
+            address, [&writer](const QByteArray &entry) { writer.add(entry); }, encoding);
+        const HttpFetcher::Result fetched = HttpFetcher::get(
+            address, [&parser](QByteArrayView piece) { return parser.feed(piece); });
+        if (parser.needsLatin1Reading())
+            continue;
         if (!fetched.m_ok)
             return refusal(badGateway, fetched.m_error);
-        const M3uParser::Result parsed = M3uParser::parse(fetched.m_body, address);
+        const M3uParser::Result parsed = parser.finish();
         if (!parsed.m_ok)
             return refusal(unprocessable, parsed.m_error);
-        const std::int64_t id = m_database.insertPlaylist(playlist, parsed.m_entries);
+        const std::int64_t id = writer.publish();
         if (!parsed.m_guideUrls.isEmpty())
             m_database.storeDetails(
                 id, QStringLiteral("guide"), QStringLiteral("sources"),
                 {{QStringLiteral("urls"), QJsonArray::fromStringList(parsed.m_guideUrls)}});
-        QString message =
-            QStringLiteral("Playlist added with %1 entries").arg(parsed.m_entries.size());
+        QString message = QStringLiteral("Playlist added with %1 entries").arg(parsed.m_entryCount);
         if (!parsed.m_notes.isEmpty())
             message += QStringLiteral(" (%1)").arg(parsed.m_notes.join(QStringLiteral("; ")));
         return {200, message, id};
-    });
+    }
+    return refusal(unprocessable, QStringLiteral("The M3U playlist could not be read as text"));
 }
 
 PlaylistImporter::Outcome PlaylistImporter::addXtream(PlaylistRecord playlist,

@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QString>
+#include <QUrl>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -30,6 +31,7 @@ public:
 
 private:
     Outcome addM3u(PlaylistRecord playlist, const QJsonObject &body);
+    Outcome importM3u(const PlaylistRecord &playlist, const QUrl &address);
     Outcome addXtream(PlaylistRecord playlist, const QJsonObject &body);
     // Imports `playlist` once: `import` runs unless the same source is stored or on its way.
     template<typename Import> Outcome addOnce(const PlaylistRecord &playlist, Import import);

@@ -42,7 +42,8 @@ Service::Service(const ServiceOptions &options)
     : m_options(options), m_database(options.m_dataDir + QStringLiteral("/service.sqlite3")),
       m_requestLog(options.m_dataDir + QStringLiteral("/requests.jsonl")),
       m_streamer(DemoMediaGenerator::findFfmpeg()),
-      m_api(m_database, m_fallbackBase, std::chrono::seconds(options.m_xtreamCacheSeconds)),
+      m_api(m_database, m_fallbackBase, std::chrono::seconds(options.m_xtreamCacheSeconds),
+            std::size_t(options.m_replyCacheMib) * 1024 * 1024),
       m_panel(m_database),
       m_media(m_database, options.m_dataDir + QStringLiteral("/media"), m_streamer)
 {}

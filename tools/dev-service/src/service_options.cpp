@@ -28,7 +28,11 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
         QStringLiteral("xtream-cache-seconds"),
         QStringLiteral("How long an Xtream catalogue is kept; 0 keeps none."), QStringLiteral("N"),
         QStringLiteral("300"));
-    parser.addOptions({dataDir, host, port, portFile, demo, xtreamCache});
+    const QCommandLineOption replyCache(
+        QStringLiteral("reply-cache-mib"),
+        QStringLiteral("Memory kept for made channel replies, in MiB; 0 keeps none."),
+        QStringLiteral("N"), QStringLiteral("192"));
+    parser.addOptions({dataDir, host, port, portFile, demo, xtreamCache, replyCache});
     if (!parser.parse(arguments)) {
         *error = parser.errorText();
         return std::nullopt;
@@ -52,6 +56,11 @@ std::optional<ServiceOptions> ServiceOptions::parse(const QStringList &arguments
     options.m_xtreamCacheSeconds = parser.value(xtreamCache).toInt(&ok);
     if (!ok || options.m_xtreamCacheSeconds < 0) {
         *error = QStringLiteral("--xtream-cache-seconds needs a number of seconds");
+        return std::nullopt;
+    }
+    options.m_replyCacheMib = parser.value(replyCache).toInt(&ok);
+    if (!ok || options.m_replyCacheMib < 0) {
+        *error = QStringLiteral("--reply-cache-mib needs a number of MiB");
         return std::nullopt;
     }
     options.m_host = parser.value(host);

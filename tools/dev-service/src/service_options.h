@@ -17,4 +17,6 @@ public:
     bool m_demo = false;
     // How long an Xtream playlist's catalogue is kept; 0 reads it anew for every request.
     int m_xtreamCacheSeconds = 300;
+    // Memory for made channel replies (their JSON and gzip forms), in MiB.
+    int m_replyCacheMib = 192;
 };

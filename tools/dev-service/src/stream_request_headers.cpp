@@ -124,7 +124,7 @@ bool StreamRequestHeaders::isEmpty() const
     return !m_userAgent && !m_referrer && m_others.isEmpty();
 }
 
-void StreamRequestHeaders::addTo(QJsonObject &entry) const
+void StreamRequestHeaders::addTo(CompactJsonObject &entry) const
 {
     if (m_userAgent)
         entry.insert(QStringLiteral("userAgent"), *m_userAgent);
@@ -132,7 +132,7 @@ void StreamRequestHeaders::addTo(QJsonObject &entry) const
         entry.insert(QStringLiteral("referrer"), *m_referrer);
     if (m_others.isEmpty())
         return;
-    QJsonObject others;
+    CompactJsonObject others;
     for (const auto &[name, value] : m_others)
         others.insert(name, value);
     entry.insert(QStringLiteral("headers"), others);

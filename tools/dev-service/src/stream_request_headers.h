@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compact_json_object.h"
+
 #include <QJsonObject>
 #include <QList>
 #include <QString>
@@ -28,7 +30,7 @@ public:
     bool isEmpty() const;
     void clear() { *this = StreamRequestHeaders(); }
     // Adds "userAgent", "referrer" and "headers" to a channel entry, each only when set.
-    void addTo(QJsonObject &entry) const;
+    void addTo(CompactJsonObject &entry) const;
 
 private:
     std::optional<QString> m_userAgent;

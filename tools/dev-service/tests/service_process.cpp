@@ -49,6 +49,12 @@ void ServiceProcess::stop()
     }
 }
 
+void ServiceProcess::kill()
+{
+    m_process.kill();
+    m_process.waitForFinished();
+}
+
 QString ServiceProcess::standardError()
 {
     return QString::fromLocal8Bit(m_process.readAllStandardError());

@@ -13,7 +13,10 @@ public:
     // Waits until the service reports its port; returns false when it did not start.
     bool start(const QString &dataDir, const QStringList &extraArguments = {});
     void stop();
+    // Ends the program at once, as a crash or a power cut would.
+    void kill();
     int port() const { return m_port; }
+    qint64 processId() const { return m_process.processId(); }
     QString standardError();
 
 private:

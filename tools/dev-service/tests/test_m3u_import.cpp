@@ -1,9 +1,12 @@
 #include "loopback_server.h"
+#include "provider_playlist.h"
 #include "service_client.h"
 #include "service_process.h"
+#include "sqlite_statement.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <atomic>
@@ -40,6 +43,25 @@ const char *sameEndings = "#EXTM3U\n"
                           "#EXTINF:-1,Gamma\nhttp://c.example/hls/playlist.m3u8\n"
                           "#EXTINF:-1,Delta\nhttp://d.example/live/u/p/7001.ts\n";
 
+// More entries than one stored batch, so part of the list is written before the rest arrives.
+constexpr int stalledEntries = 5000;
+
+// The count a query gives on a service's database file, read while the service may be running.
+qint64 countIn(const QString &databasePath, const char *sql)
+{
+    sqlite3 *database = nullptr;
+    qint64 count = -1;
+    if (sqlite3_open_v2(databasePath.toUtf8().constData(), &database, SQLITE_OPEN_READWRITE,
+                        nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(database, 5000);
+        SqliteStatement statement(database, sql);
+        if (statement.step())
+            count = statement.integer(0);
+    }
+    sqlite3_close(database);
+    return count;
+}
+
 QJsonObject m3uBody(const std::string &link)
 {
     return {{QStringLiteral("name"), QStringLiteral("Linked")},
@@ -64,6 +86,9 @@ private slots:
     void guideNeverNamesAnotherChannel_data();
     void guideNeverNamesAnotherChannel();
     void sameLinkAddedAgainIsOnePlaylist();
+    void textThatIsNotUtf8ThroughoutIsReadAsLatin1();
+    void movedListIsFollowed();
+    void interruptedImportLeavesNothingBehind();
 
 private:
     std::int64_t addGoodPlaylist();
@@ -81,12 +106,38 @@ private:
     bool m_slowOpen = false;
     std::int64_t m_endingsId = 0;
     std::atomic<int> m_slowFetches = 0;
+    std::mutex m_stallMutex;
+    std::condition_variable m_stallReleased;
+    bool m_stallOpen = false;
 };
 
 void TestM3uImport::initTestCase()
 {
     m_source.routes().Get("/good.m3u", [](const httplib::Request &, httplib::Response &response) {
         response.set_content(goodPlaylist, "audio/x-mpegurl");
+    });
+    // UTF-8 until its last line, whose byte is Latin-1: the import reads the list again.
+    m_source.routes().Get("/mixed.m3u", [](const httplib::Request &, httplib::Response &response) {
+        response.set_content("#EXTM3U\n#EXTINF:-1,Caf\xC3\xA9\nhttp://h/1.ts\n#EXTGRP:M\xFCnchen\n",
+                             "audio/x-mpegurl");
+    });
+    // Sends the first part of a long list, then nothing until the test lets it end.
+    m_source.routes().Get(
+        "/stalling.m3u", [this](const httplib::Request &, httplib::Response &response) {
+            response.set_chunked_content_provider(
+                "audio/x-mpegurl", [this](std::size_t offset, httplib::DataSink &sink) {
+                    if (offset == 0) {
+                        const QByteArray head = ProviderPlaylist::generate(stalledEntries);
+                        return sink.write(head.constData(), std::size_t(head.size()));
+                    }
+                    std::unique_lock lock(m_stallMutex);
+                    m_stallReleased.wait(lock, [this] { return m_stallOpen; });
+                    sink.done();
+                    return true;
+                });
+        });
+    m_source.routes().Get("/moved.m3u", [](const httplib::Request &, httplib::Response &response) {
+        response.set_redirect("/good.m3u");
     });
     m_source.routes().Get("/page.html", [](const httplib::Request &, httplib::Response &response) {
         response.set_content("<html>login required</html>", "text/html");
@@ -378,6 +429,64 @@ void TestM3uImport::sameLinkAddedAgainIsOnePlaylist()
                  .toArray()
                  .size(),
              before + 1);
+}
+
+void TestM3uImport::textThatIsNotUtf8ThroughoutIsReadAsLatin1()
+{
+    const std::int64_t id = addPlaylist("/mixed.m3u");
+    QVERIFY(id > 0);
+    const QJsonArray channels =
+        m_client->get("/api/v1/web-player/playlist/" + std::to_string(id) + "/channels", m_token)
+            .m_json.value(QLatin1String("channels"))
+            .toArray();
+    QCOMPARE(channels.size(), 1);
+    QCOMPARE(channels.first().toObject().value(QLatin1String("name")).toString(),
+             QString::fromLatin1("Caf\xC3\xA9"));
+}
+
+void TestM3uImport::movedListIsFollowed()
+{
+    QString message;
+    QVERIFY(addPlaylist("/moved.m3u", &message) > 0);
+    QVERIFY2(message.contains(QLatin1String("3 entries")), qPrintable(message));
+}
+
+void TestM3uImport::interruptedImportLeavesNothingBehind()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString dataDir = dir.filePath(QStringLiteral("data"));
+    const QString databasePath = dataDir + QStringLiteral("/service.sqlite3");
+    ServiceProcess service;
+    QVERIFY2(service.start(dataDir), qPrintable(service.standardError()));
+    ServiceClient client(service.port());
+    const QString token = client.signIn(QStringLiteral("MAC-M3U0-0003"));
+    std::jthread adding([&service, &token, this] {
+        ServiceClient(service.port())
+            .postJson("/api/v1/playlists", m3uBody(m_source.url("/stalling.m3u")), token);
+    });
+    // However the test ends, the stalled list is let go (before `adding` is joined), so the
+    // import and the stand-in server can finish.
+    const auto releaseStall = qScopeGuard([this] {
+        {
+            const std::lock_guard lock(m_stallMutex);
+            m_stallOpen = true;
+        }
+        m_stallReleased.notify_all();
+    });
+
+    // The first batch is stored, yet no one sees a half-imported playlist.
+    QTRY_VERIFY_WITH_TIMEOUT(countIn(databasePath, "SELECT COUNT(*) FROM entries") > 0, 30'000);
+    QVERIFY(client.get("/api/v1/playlists", token)
+                .m_json.value(QLatin1String("playlists"))
+                .toArray()
+                .isEmpty());
+
+    service.kill();
+    adding.join();
+    QVERIFY2(service.start(dataDir), qPrintable(service.standardError()));
+    QCOMPARE(countIn(databasePath, "SELECT COUNT(*) FROM entries"), 0);
+    QCOMPARE(countIn(databasePath, "SELECT COUNT(*) FROM playlists"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestM3uImport)

@@ -47,6 +47,8 @@ private slots:
     void readsWhatMediaPlayersRead();
     void decodesText_data();
     void decodesText();
+    void readsTheSameInPieces_data();
+    void readsTheSameInPieces();
     void carriesRequestHeaders_data();
     void carriesRequestHeaders();
     void keepsGuideSources();
@@ -238,6 +240,36 @@ void TestM3uParser::decodesText_data()
         << QByteArray("\xEF\xBB\xBF") + extended.arg(cafe).toUtf8() << cafe;
     QTest::newRow("utf-16 le") << utf16(extended.arg(arabic), false) << arabic;
     QTest::newRow("utf-16 be") << utf16(extended.arg(cafe), true) << cafe;
+    // Valid UTF-8 first, an invalid byte later: the whole text is Latin-1.
+    QTest::newRow("utf-8 then latin-1") << extended.arg(cafe).toUtf8() + "#EXTGRP:M\xFCnchen\n"
+                                        << QString::fromLatin1(cafe.toUtf8());
+}
+
+void TestM3uParser::readsTheSameInPieces_data()
+{
+    decodesText_data();
+}
+
+void TestM3uParser::readsTheSameInPieces()
+{
+    QFETCH(QByteArray, document);
+    const QJsonArray whole = M3uParser::parse(document).m_entries;
+    for (const qsizetype pieceSize : {1, 2, 7}) {
+        QJsonArray entries;
+        M3uParser parser({}, [&entries](const QByteArray &entry) {
+            entries.append(QJsonDocument::fromJson(entry).object());
+        });
+        bool readOn = true;
+        for (qsizetype start = 0; readOn && start < document.size(); start += pieceSize)
+            readOn = parser.feed(QByteArrayView(document).sliced(start).first(
+                std::min(pieceSize, document.size() - start)));
+        if (!readOn) {
+            QVERIFY(parser.needsLatin1Reading());
+            continue;
+        }
+        QVERIFY(parser.finish().m_ok);
+        QCOMPARE(entries, whole);
+    }
 }
 
 void TestM3uParser::decodesText()
