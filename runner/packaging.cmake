@@ -1,6 +1,8 @@
 # A Debian package of the installed layout: `cpack -G DEB` in a build configured with
-# CMAKE_INSTALL_PREFIX=/usr. Shared-library dependencies come from dpkg-shlibdeps; the QML
-# modules, the icon font and the keychain service are loaded at run time, so they are named.
+# CMAKE_INSTALL_PREFIX=/usr. Shared-library dependencies come from dpkg-shlibdeps; what is loaded
+# only at run time is invisible to it, so it is named: libmpv (the player loads it with the first
+# stream), libsecret (QtKeychain loads it for the Secret Service), the QML modules and the icon
+# font. test_package_dependencies fails when one the program loads is missing here.
 set(CPACK_PACKAGE_NAME "tavrin-player")
 set(CPACK_PACKAGE_VENDOR "Tavrin")
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -24,8 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS
     "${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/tavrin-player")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, qml6-module-qtqml-workerscript, fonts-material-design-icons-iconfont")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager, fonts-noto-core")
+    "libmpv2, libsecret-1-0, qml6-module-qtqml, qml6-module-qtqml-workerscript, qml6-module-qtquick, qml6-module-qtquick-controls, qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtquick-templates, fonts-material-design-icons-iconfont")
+# The program starts without these: with no keychain service it stops at its keychain error,
+# text in scripts the default fonts lack falls back to other fonts, Qt's own messages stay in
+# English, and WebP, TIFF or SVG artwork shows its placeholder.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "gnome-keyring | kwalletmanager, fonts-noto-core, qt6-translations-l10n, qt6-image-formats-plugins, libqt6svg6")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "systemd")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
@@ -35,6 +41,9 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(TAVRIN_PACKAGE_DOCDIR "${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME}")
 set(TAVRIN_PACKAGING_SOURCE "${CMAKE_CURRENT_LIST_DIR}/debian")
 set(TAVRIN_PACKAGING_BINARY "${CMAKE_BINARY_DIR}/packaging")
+# The Depends field as named here, for the test that holds it against what the program loads.
+file(CONFIGURE OUTPUT "${TAVRIN_PACKAGING_BINARY}/depends"
+    CONTENT "${CPACK_DEBIAN_PACKAGE_DEPENDS}\n")
 file(STRINGS "${TAVRIN_PACKAGING_SOURCE}/changelog.in" changelog_head LIMIT_COUNT 1)
 if(NOT changelog_head MATCHES "^${CPACK_PACKAGE_NAME} \\(${PROJECT_VERSION}\\) ")
     message(FATAL_ERROR "runner/debian/changelog.in has no entry for version ${PROJECT_VERSION}")
