@@ -139,6 +139,7 @@ Page {
             onClicked: favoritesState.open(index)
             Keys.onReturnPressed: favoritesState.open(index)
             Keys.onEnterPressed: favoritesState.open(index)
+            Keys.onSelectPressed: favoritesState.open(index)
 
             background: Rectangle {
                 radius: 12

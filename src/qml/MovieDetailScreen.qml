@@ -159,6 +159,7 @@ Page {
                     onClicked: page.play()
                     Keys.onReturnPressed: page.play()
                     Keys.onEnterPressed: page.play()
+                    Keys.onSelectPressed: page.play()
                     KeyNavigation.right: trailerButton.visible ? trailerButton : null
                     Keys.onUpPressed: backButton.forceActiveFocus()
 
@@ -190,6 +191,7 @@ Page {
                     onClicked: details.openTrailer()
                     Keys.onReturnPressed: details.openTrailer()
                     Keys.onEnterPressed: details.openTrailer()
+                    Keys.onSelectPressed: details.openTrailer()
                     KeyNavigation.left: playButton
                     Keys.onUpPressed: backButton.forceActiveFocus()
 
@@ -293,6 +295,7 @@ Page {
         onClicked: page.close()
         Keys.onReturnPressed: page.close()
         Keys.onEnterPressed: page.close()
+        Keys.onSelectPressed: page.close()
         Keys.onDownPressed: playButton.forceActiveFocus()
 
         background: Rectangle {

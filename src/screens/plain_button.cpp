@@ -13,7 +13,8 @@ bool isKeyboardReason(Qt::FocusReason reason)
 
 bool isActivationKey(int key)
 {
-    return key == Qt::Key_Return || key == Qt::Key_Enter;
+    // A remote's OK key arrives as Select.
+    return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select;
 }
 
 } // namespace

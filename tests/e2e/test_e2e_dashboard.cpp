@@ -287,9 +287,9 @@ void TestE2eDashboard::liveChannelPlaysFromTheKeyboard()
     QVERIFY(sendKeys({QStringLiteral("Return")}));
     QTRY_VERIFY_WITH_TIMEOUT(shows(kLiveCategory), kBrowserMs);
 
-    // The categories have the keyboard: the first row lists the channels, the second of
-    // which plays.
-    QVERIFY(sendKeys({QStringLiteral("Return")}));
+    // The categories have the keyboard: the first row shows the channels beside it, the arrow
+    // goes over to them, and the second of them plays.
+    QVERIFY(sendKeys({QStringLiteral("Return"), QStringLiteral("Right")}));
     if (!QTest::qWaitFor([&] { return shows(kLiveChannel); }, kBrowserMs))
         grabScreen(artifactPath(QStringLiteral("e2e_browser_failed.png")));
     QVERIFY(shows(kLiveChannel));

@@ -3,8 +3,8 @@
 #include "player/playback_error.h"
 #include "player/video_surface.h"
 #include "screens/browser/live_preview.h"
-#include "screens/player/player_screen_state.h"
 #include "screens/browser/playlist_screen_state.h"
+#include "screens/player/player_screen_state.h"
 #include "services/channel_selection.h"
 #include "services/favorites_service.h"
 #include "support/libmpv_threads.h"
@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <memory>
@@ -75,6 +76,9 @@ private slots:
     void leavingTheLiveTabStopsThePreview();
     void enterPlaysWithTheOwnEngineThatHearsItsStatus();
     void closingThePageReleasesTheEngine();
+    void aSecondActivationOpensNoSecondPlayer_data();
+    void aSecondActivationOpensNoSecondPlayer();
+    void pausesWhileTheWindowIsHidden();
     void screenshots_data();
     void screenshots();
 
@@ -333,6 +337,67 @@ void TestLivePreview::closingThePageReleasesTheEngine()
     QVERIFY(QMetaObject::invokeMethod(navigator, "clear"));
     QTRY_VERIFY_WITH_TIMEOUT(engine.isNull(), kPlaybackTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(libmpvThreads(), QStringList(), kPlaybackTimeoutMs);
+}
+
+// A double click or a second Enter while the preview's engine is still going: one player,
+// playing the first choice, and no preview started beside it.
+void TestLivePreview::aSecondActivationOpensNoSecondPlayer_data()
+{
+    QTest::addColumn<QString>("second");
+    QTest::newRow("Enter on another row") << "activate";
+    QTest::newRow("Enter on the same row") << "same";
+    QTest::newRow("click on another row") << "click";
+    QTest::newRow("the full-screen button") << "fullscreen";
+}
+
+void TestLivePreview::aSecondActivationOpensNoSecondPlayer()
+{
+    QFETCH(QString, second);
+    QVERIFY(host());
+    m_browser->chooseCategory("News");
+    m_browser->clickItem(0);
+    QVERIFY(waitForPreviewPlaying());
+    QSignalSpy requested(m_browser, &PlaylistScreenState::playerRequested);
+    m_browser->activateItem(1);
+    QVERIFY(!m_browser->preview()->engine());
+    if (second == QLatin1String("activate"))
+        m_browser->activateItem(2);
+    else if (second == QLatin1String("same"))
+        m_browser->activateItem(1);
+    else if (second == QLatin1String("click"))
+        m_browser->clickItem(2);
+    else
+        m_browser->goFullscreenFromPreview();
+    QTRY_COMPARE_WITH_TIMEOUT(currentPageName(), QString("playerScreen"), kPlaybackTimeoutMs);
+    QTest::qWait(500);
+    QCOMPARE(requested.size(), 1);
+    auto *navigator = m_window->root()->property("navigator").value<QQuickItem *>();
+    QCOMPARE(navigator->property("depth").toInt(), 2);
+    QCOMPARE(requested.first().first().toMap().value("name").toString(), QString("Channel 1"));
+    QVERIFY(!m_browser->preview()->engine());
+}
+
+// Minimised or hidden, the preview pauses, as the player does; back in view it stays paused
+// until a channel is chosen again.
+void TestLivePreview::pausesWhileTheWindowIsHidden()
+{
+    QVERIFY(host());
+    LivePreview *preview = m_browser->preview();
+    m_browser->clickItem(0);
+    QVERIFY(waitForPreviewPlaying());
+    QPointer<MpvEngine> engine = preview->engine();
+    m_window->view().hide();
+    QTRY_VERIFY(!preview->isInForeground());
+    QVERIFY(!engine->isPlaying());
+    QVERIFY(engine->isPausedOnRequest());
+    m_window->view().show();
+    QTRY_VERIFY(preview->isInForeground());
+    QTest::qWait(500);
+    QVERIFY(!engine->isPlaying());
+    m_browser->clickItem(1);
+    QCOMPARE(preview->engine(), engine.data());
+    QVERIFY(engine->isPlaying());
+    QVERIFY(waitForPreviewPlaying());
 }
 
 void TestLivePreview::screenshots_data()

@@ -1,13 +1,14 @@
 #include "app/tavrin_app.h"
 #include "core/localization/locale_controller.h"
+#include "screens/browser/playlist_screen_state.h"
 #include "screens/favorites_screen_state.h"
 #include "screens/player/player_screen_state.h"
-#include "screens/browser/playlist_screen_state.h"
 #include "services/channel_selection.h"
 #include "services/favorites_service.h"
 #include "support/fake_service.h"
 #include "support/fixtures.h"
 #include "support/qml_test_window.h"
+#include "support/stream_server.h"
 #include "support/test_profile.h"
 #include "support/visual_tree.h"
 
@@ -117,6 +118,8 @@ private slots:
     void aClickMovesTheKeysToTheClickedRow();
     void goingBackPutsTheKeysWhereTheUserCameFrom_data();
     void goingBackPutsTheKeysWhereTheUserCameFrom();
+    void theArrowTowardsTheItemsLandsOnTheRow_data();
+    void theArrowTowardsTheItemsLandsOnTheRow();
     void artworkHasRoundedCorners_data();
     void artworkHasRoundedCorners();
     void movieHeaderFillsItsCover_data();
@@ -128,8 +131,9 @@ private:
     struct RemoteWalk;
 
     ChannelList catalogue() const;
-    // The test catalogue with a long live category ("Many", 60 channels) at its end.
-    ChannelList longCatalogue() const;
+    // The test catalogue with a long live category ("Many", 60 channels playing `stream`) at
+    // its end.
+    ChannelList longCatalogue(const QUrl &stream) const;
     // Of each kind six entries in a category "First", then six in "Second"; each series has
     // one episode.
     static ChannelList twoFolders();
@@ -145,6 +149,9 @@ private:
     QQuickItem *currentPage(QmlTestWindow &window) const;
     QString currentPageName(QmlTestWindow &window) const;
     void key(QmlTestWindow &window, Qt::Key key, int times = 1);
+    // Beside the categories, a category chosen keeps the keys (`chosenRow`); the arrow towards
+    // the items takes them over. Level by level the items have them already.
+    void overToTheItems(QmlTestWindow &window, const QString &chosenRow);
     QString focusedName(QmlTestWindow &window) const;
     PlayerScreenState *openedPlayer(QmlTestWindow &window) const;
     bool leavePlayer(QmlTestWindow &window);
@@ -161,6 +168,9 @@ private:
 
 struct TestPlaylistScreen::RemoteWalk
 {
+    // The long category's channels play, so that the player's overlay and drawer take the
+    // pointer as they do for a user.
+    StreamServer streams{QStringLiteral(TAVRIN_TEST_MEDIA_DIR)};
     QmlTestWindow window;
     double rememberedScroll = 0;
 };
@@ -214,12 +224,12 @@ ChannelList TestPlaylistScreen::catalogue() const
     return channels;
 }
 
-ChannelList TestPlaylistScreen::longCatalogue() const
+ChannelList TestPlaylistScreen::longCatalogue(const QUrl &stream) const
 {
     ChannelList channels = catalogue();
     for (int i = 0; i < 60; ++i)
         channels << entry(QString("Channel %1").arg(i), "live", "Many",
-                          QString("http://s/many/%1").arg(i));
+                          stream.toString() + QString("?many=%1").arg(i));
     return channels;
 }
 
@@ -336,6 +346,15 @@ void TestPlaylistScreen::key(QmlTestWindow &window, Qt::Key key, int times)
     }
 }
 
+void TestPlaylistScreen::overToTheItems(QmlTestWindow &window, const QString &chosenRow)
+{
+    auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
+    if (!browser->useMasterDetailLayout())
+        return;
+    QTRY_COMPARE(focusedName(window), chosenRow);
+    key(window, window.locale()->rightToLeft() ? Qt::Key_Left : Qt::Key_Right);
+}
+
 // The name of the item that has the keys: the focused item itself or its nearest named
 // ancestor (a delegate's inner parts carry no names).
 QString TestPlaylistScreen::focusedName(QmlTestWindow &window) const
@@ -367,109 +386,150 @@ bool TestPlaylistScreen::leavePlayer(QmlTestWindow &window)
 }
 
 // A remote's keys only, from the dashboard through its bars and the playlist picker into the
-// browser, down a long category to a row, into the player and back onto that row where it was,
-// to a movie's details and a series' episode and back, and to the favourites starred on the way.
-// One row per key: the page on top, the browser's level, what has the keys and the current row
-// and scroll of the list or grid it belongs to.
+// browser, down a long category to a row, into the player, where the channel drawer opens by
+// the menu key and by the pointer (with a search) and closes, and the page's keys zap, back
+// onto that row where it was, to a movie's details and a series' episode and back, and to the
+// favourites starred on the way; in English, then in Arabic with the arrows mirrored. One row
+// per step: a key (or a pointer action), then the page on top, the browser's level (the
+// player's: whether its drawer is open), what has the keys and the current row and scroll of
+// the list or grid it belongs to.
 void TestPlaylistScreen::remoteWalk_data()
 {
+    QTest::addColumn<QString>("language");
     QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("pointer"); // "click:<object>" or "type:<text>" instead of a key
     QTest::addColumn<QString>("page");
     QTest::addColumn<QString>("level");
     QTest::addColumn<QString>("focused");
     QTest::addColumn<QString>("view"); // "player": the player's position in its list
     QTest::addColumn<int>("index");
     QTest::addColumn<Scroll>("scroll");
-    QTest::addColumn<QString>("playing");
+    QTest::addColumn<QString>("playing"); // the end of the playing address
     const QString dashboard = "dashboardScreen";
     const QString browser = "playlistScreen";
     const QString player = "playerScreen";
     const QString details = "movieDetailScreen";
-    m_walkSteps = 0;
-    const auto step = [this](const char *tag, int key, const QString &page, const QString &level,
-                             const QString &focused, const QString &view = {}, int index = -1,
-                             Scroll scroll = Scroll::Unchecked, const QString &playing = {}) {
-        QTest::newRow(tag) << key << page << level << focused << view << index << scroll << playing;
-        ++m_walkSteps;
-    };
+    const QString drawerOpen = "drawer open";
+    const QString drawerClosed = "drawer closed";
     m_walkStep = 0;
-    step("01 dashboard: the first tile", 0, dashboard, {}, "tile_live");
-    step("02 down to the playlist bar", Qt::Key_Down, dashboard, {}, "playlistBar");
-    step("03 down the bars", Qt::Key_Down, dashboard, {}, "favoritesBar");
-    step("04 up the bars", Qt::Key_Up, dashboard, {}, "playlistBar");
-    step("05 the picker takes the keys", Qt::Key_Return, dashboard, {}, "playlistChoice_7",
-         "playlistPickerList", 0);
-    step("06 a playlist chosen", Qt::Key_Return, dashboard, {}, "playlistBar");
-    step("07 up to the tile", Qt::Key_Up, dashboard, {}, "tile_live");
-    step("08 the browser", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
-         "categoryList", 0);
-    step("09 the last category", Qt::Key_End, browser, "categories", "categoryRow_Many",
-         "categoryList", 5);
-    step("10 its channels", Qt::Key_Return, browser, "items", "channelRow_0", "itemList", 0,
-         Scroll::Top);
-    step("11 the last channel", Qt::Key_End, browser, "items", "channelRow_59", "itemList", 59);
-    step("12 up a row", Qt::Key_Up, browser, "items", "channelRow_58", "itemList", 58);
-    step("13 up a row, scrolled", Qt::Key_Up, browser, "items", "channelRow_57", "itemList", 57,
-         Scroll::Remembered);
-    step("14 the player", Qt::Key_Return, player, {}, player, "player", 57, Scroll::Unchecked,
-         "http://s/many/57");
-    step("15 back on the same row, scrolled as before", Qt::Key_Escape, browser, "items",
-         "channelRow_57", "itemList", 57, Scroll::AsRemembered);
-    step("16 over to the star", Qt::Key_Right, browser, "items", "starButton", "itemList", 57);
-    step("17 starred", Qt::Key_Return, browser, "items", "starButton", "itemList", 57,
-         Scroll::AsRemembered);
-    step("18 back to the row", Qt::Key_Left, browser, "items", "channelRow_57", "itemList", 57);
-    step("19 the first channel", Qt::Key_Home, browser, "items", "channelRow_0", "itemList", 0,
-         Scroll::Top);
-    step("20 up to the tabs", Qt::Key_Up, browser, "items", "tab_live");
-    step("21 over to the movies", Qt::Key_Right, browser, "items", "tab_movie");
-    step("22 the movie tab", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
-         "categoryList", 0);
-    step("23 its last category", Qt::Key_End, browser, "categories", "categoryRow_Action",
-         "categoryList", 3);
-    step("24 its movies", Qt::Key_Return, browser, "items", "tile_0", "itemGrid", 0);
-    step("25 the next movie", Qt::Key_Right, browser, "items", "tile_1", "itemGrid", 1);
-    step("26 back to the first", Qt::Key_Left, browser, "items", "tile_0", "itemGrid", 0);
-    step("27 the details", Qt::Key_Return, details, {}, "playButton");
-    step("28 back on the tile", Qt::Key_Escape, browser, "items", "tile_0", "itemGrid", 0);
-    step("29 starred by the menu key", Qt::Key_Menu, browser, "items", "tile_0", "itemGrid", 0);
-    step("30 back on the category", Qt::Key_Escape, browser, "categories", "categoryRow_Action",
-         "categoryList", 3);
-    step("31 the first category", Qt::Key_Home, browser, "categories", "categoryRow___ALL__",
-         "categoryList", 0);
-    step("32 up to the tabs", Qt::Key_Up, browser, "categories", "tab_movie");
-    step("33 over to the series", Qt::Key_Right, browser, "categories", "tab_series");
-    step("34 the series tab", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
-         "categoryList", 0);
-    step("35 down the categories", Qt::Key_Down, browser, "categories", "categoryRow___CONTINUE__",
-         "categoryList", 1);
-    step("36 down the categories", Qt::Key_Down, browser, "categories", "categoryRow___FAVORITES__",
-         "categoryList", 2);
-    step("37 down to a category", Qt::Key_Down, browser, "categories", "categoryRow_Drama",
-         "categoryList", 3);
-    step("38 its series", Qt::Key_Return, browser, "items", "tile_0", "itemGrid", 0);
-    step("39 its episodes", Qt::Key_Return, browser, "episodes", "episodeRow_0", "episodeList", 0);
-    step("40 the second episode", Qt::Key_Down, browser, "episodes", "episodeRow_1", "episodeList",
-         1);
-    step("41 the player", Qt::Key_Return, player, {}, player, "player", 1, Scroll::Unchecked,
-         "http://s/t2");
-    step("42 back on the episode", Qt::Key_Escape, browser, "episodes", "episodeRow_1",
-         "episodeList", 1);
-    step("43 back on the series", Qt::Key_Escape, browser, "items", "tile_0", "itemGrid", 0);
-    step("44 back on the category", Qt::Key_Escape, browser, "categories", "categoryRow_Drama",
-         "categoryList", 3);
-    step("45 back on the dashboard's tile", Qt::Key_Escape, dashboard, {}, "tile_live");
-    step("46 down to the bars", Qt::Key_Down, dashboard, {}, "playlistBar");
-    step("47 down the bars", Qt::Key_Down, dashboard, {}, "favoritesBar");
-    step("48 the favourites", Qt::Key_Return, "favoritesScreen", {}, "favoriteCard_0",
-         "favoriteList", 0);
-    step("49 both starred", Qt::Key_Down, "favoritesScreen", {}, "favoriteCard_1", "favoriteList",
-         1);
+    for (const QString language : {"en", "ar"}) {
+        const bool mirrored = language == QLatin1String("ar");
+        const int towardsEnd = mirrored ? Qt::Key_Left : Qt::Key_Right;
+        const int towardsStart = mirrored ? Qt::Key_Right : Qt::Key_Left;
+        int number = 0;
+        const auto act = [&](const char *tag, int key, const QString &pointer, const QString &page,
+                             const QString &level, const QString &focused, const QString &view = {},
+                             int index = -1, Scroll scroll = Scroll::Unchecked,
+                             const QString &playing = {}) {
+            QTest::addRow("%s %02d %s", qPrintable(language), ++number, tag)
+                << language << key << pointer << page << level << focused << view << index << scroll
+                << playing;
+        };
+        const auto step = [&](const char *tag, int key, const QString &page, const QString &level,
+                              const QString &focused, const QString &view = {}, int index = -1,
+                              Scroll scroll = Scroll::Unchecked, const QString &playing = {}) {
+            act(tag, key, {}, page, level, focused, view, index, scroll, playing);
+        };
+        step("dashboard: the first tile", 0, dashboard, {}, "tile_live");
+        step("down to the playlist bar", Qt::Key_Down, dashboard, {}, "playlistBar");
+        step("down the bars", Qt::Key_Down, dashboard, {}, "favoritesBar");
+        step("up the bars", Qt::Key_Up, dashboard, {}, "playlistBar");
+        step("the picker takes the keys", Qt::Key_Return, dashboard, {}, "playlistChoice_7",
+             "playlistPickerList", 0);
+        step("a playlist chosen", Qt::Key_Return, dashboard, {}, "playlistBar");
+        step("up to the tile", Qt::Key_Up, dashboard, {}, "tile_live");
+        step("the browser", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
+             "categoryList", 0);
+        step("the last category", Qt::Key_End, browser, "categories", "categoryRow_Many",
+             "categoryList", 5);
+        step("its channels beside", Qt::Key_Return, browser, "items", "categoryRow_Many",
+             "categoryList", 5);
+        step("over to its channels", towardsEnd, browser, "items", "channelRow_0", "itemList", 0,
+             Scroll::Top);
+        step("the last channel", Qt::Key_End, browser, "items", "channelRow_59", "itemList", 59);
+        step("up a row", Qt::Key_Up, browser, "items", "channelRow_58", "itemList", 58);
+        step("up a row, scrolled", Qt::Key_Up, browser, "items", "channelRow_57", "itemList", 57,
+             Scroll::Remembered);
+        step("the player", Qt::Key_Return, player, drawerClosed, player, "player", 57,
+             Scroll::Unchecked, "many=57");
+        step("the drawer by the menu key", Qt::Key_Menu, player, drawerOpen, player, "player", 57);
+        act("its search by the pointer", 0, "click:drawerSearchButton", player, drawerOpen,
+            "drawerSearchField", "player", 57);
+        act("a search typed", 0, "type:57", player, drawerOpen, "drawerSearchField", "player", 57);
+        act("closed by its close button", 0, "click:drawerCloseButton", player, drawerClosed,
+            player, "player", 57);
+        step("Up zaps", Qt::Key_Up, player, drawerClosed, player, "player", 58, Scroll::Unchecked,
+             "many=58");
+        act("the drawer by the pointer", 0, "click:channelListButton", player, drawerOpen, player,
+            "player", 58);
+        step("closed by Escape", Qt::Key_Escape, player, drawerClosed, player, "player", 58);
+        step("Down zaps back", Qt::Key_Down, player, drawerClosed, player, "player", 57,
+             Scroll::Unchecked, "many=57");
+        step("back on the same row, scrolled as before", Qt::Key_Escape, browser, "items",
+             "channelRow_57", "itemList", 57, Scroll::AsRemembered);
+        step("over to the star", towardsEnd, browser, "items", "starButton", "itemList", 57);
+        step("starred", Qt::Key_Return, browser, "items", "starButton", "itemList", 57,
+             Scroll::AsRemembered);
+        step("back to the row", towardsStart, browser, "items", "channelRow_57", "itemList", 57);
+        step("the first channel", Qt::Key_Home, browser, "items", "channelRow_0", "itemList", 0,
+             Scroll::Top);
+        step("up to the tabs", Qt::Key_Up, browser, "items", "tab_live");
+        step("over to the movies", towardsEnd, browser, "items", "tab_movie");
+        step("the movie tab", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
+             "categoryList", 0);
+        step("its last category", Qt::Key_End, browser, "categories", "categoryRow_Action",
+             "categoryList", 3);
+        step("its movies beside", Qt::Key_Return, browser, "items", "categoryRow_Action",
+             "categoryList", 3);
+        step("over to its movies", towardsEnd, browser, "items", "tile_0", "itemGrid", 0);
+        step("the next movie", towardsEnd, browser, "items", "tile_1", "itemGrid", 1);
+        step("back to the first", towardsStart, browser, "items", "tile_0", "itemGrid", 0);
+        step("the details", Qt::Key_Return, details, {}, "playButton");
+        step("back on the tile", Qt::Key_Escape, browser, "items", "tile_0", "itemGrid", 0);
+        step("starred by the menu key", Qt::Key_Menu, browser, "items", "tile_0", "itemGrid", 0);
+        step("back on the category", Qt::Key_Escape, browser, "categories", "categoryRow_Action",
+             "categoryList", 3);
+        step("the first category", Qt::Key_Home, browser, "categories", "categoryRow___ALL__",
+             "categoryList", 0);
+        step("up to the tabs", Qt::Key_Up, browser, "categories", "tab_movie");
+        step("over to the series", towardsEnd, browser, "categories", "tab_series");
+        step("the series tab", Qt::Key_Return, browser, "categories", "categoryRow___ALL__",
+             "categoryList", 0);
+        step("down the categories", Qt::Key_Down, browser, "categories", "categoryRow___CONTINUE__",
+             "categoryList", 1);
+        step("down the categories", Qt::Key_Down, browser, "categories",
+             "categoryRow___FAVORITES__", "categoryList", 2);
+        step("down to a category", Qt::Key_Down, browser, "categories", "categoryRow_Drama",
+             "categoryList", 3);
+        step("its series beside", Qt::Key_Return, browser, "items", "categoryRow_Drama",
+             "categoryList", 3);
+        step("over to its series", towardsEnd, browser, "items", "tile_0", "itemGrid", 0);
+        step("its episodes", Qt::Key_Return, browser, "episodes", "episodeRow_0", "episodeList", 0);
+        step("the second episode", Qt::Key_Down, browser, "episodes", "episodeRow_1", "episodeList",
+             1);
+        step("the player", Qt::Key_Return, player, drawerClosed, player, "player", 1,
+             Scroll::Unchecked, "http://s/t2");
+        step("back on the episode", Qt::Key_Escape, browser, "episodes", "episodeRow_1",
+             "episodeList", 1);
+        step("back on the series", Qt::Key_Escape, browser, "items", "tile_0", "itemGrid", 0);
+        step("back on the category", Qt::Key_Escape, browser, "categories", "categoryRow_Drama",
+             "categoryList", 3);
+        step("back on the dashboard's tile", Qt::Key_Escape, dashboard, {}, "tile_live");
+        step("down to the bars", Qt::Key_Down, dashboard, {}, "playlistBar");
+        step("down the bars", Qt::Key_Down, dashboard, {}, "favoritesBar");
+        step("the favourites", Qt::Key_Return, "favoritesScreen", {}, "favoriteCard_0",
+             "favoriteList", 0);
+        step("both starred", Qt::Key_Down, "favoritesScreen", {}, "favoriteCard_1", "favoriteList",
+             1);
+        m_walkSteps = number;
+    }
 }
 
 void TestPlaylistScreen::remoteWalk()
 {
+    QFETCH(QString, language);
     QFETCH(int, key);
+    QFETCH(QString, pointer);
     QFETCH(QString, page);
     QFETCH(QString, level);
     QFETCH(QString, focused);
@@ -478,18 +538,31 @@ void TestPlaylistScreen::remoteWalk()
     QFETCH(Scroll, scroll);
     QFETCH(QString, playing);
     constexpr int kStepTimeoutMs = 15000;
-    const int step = m_walkStep++;
+    const int step = m_walkStep++ % m_walkSteps;
     if (step == 0) {
-        scriptChannels(longCatalogue());
         m_walk = std::make_unique<RemoteWalk>();
+        // A minute long: the channel plays on through the walk's steps in the player.
+        scriptChannels(longCatalogue(m_walk->streams.url(QStringLiteral("/minute.ts"))));
+        m_walk->window.locale()->setLocale(language);
         QVERIFY(m_walk->window.load("AppRoot",
                                     {{"entryScreen", int(TavrinApp::EntryScreen::Dashboard)}}));
     } else if (!m_walk) {
         QSKIP("The walk stopped at an earlier step.");
     }
     QmlTestWindow &window = m_walk->window;
-    if (key != 0)
+    if (pointer.startsWith(QLatin1String("click:"))) {
+        QQuickItem *target =
+            VisualTree::findNamed(window.view().contentItem(), pointer.mid(int(strlen("click:"))));
+        QVERIFY(target && target->isVisible());
+        QTest::mouseClick(
+            &window.view(), Qt::LeftButton, {},
+            target->mapToScene({target->width() / 2, target->height() / 2}).toPoint());
+    } else if (pointer.startsWith(QLatin1String("type:"))) {
+        for (QChar letter : pointer.mid(int(strlen("type:"))))
+            QTest::keyClick(&window.view(), letter.toLatin1());
+    } else if (key != 0) {
         QTest::keyClick(&window.view(), Qt::Key(key));
+    }
     QTRY_COMPARE_WITH_TIMEOUT(currentPageName(window), page, kStepTimeoutMs);
     QTRY_COMPARE_WITH_TIMEOUT(focusedName(window), focused, kStepTimeoutMs);
     if (page == QLatin1String("dashboardScreen")) {
@@ -500,35 +573,81 @@ void TestPlaylistScreen::remoteWalk()
         };
         QTRY_VERIFY_WITH_TIMEOUT(focusShown(), kStepTimeoutMs);
     }
-    if (!level.isEmpty())
-        QCOMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->navLevel(), level);
     if (page == QLatin1String("playerScreen")) {
-        const PlayerScreenState *player = openedPlayer(window);
+        PlayerScreenState *player = openedPlayer(window);
         QVERIFY(player);
-        QCOMPARE(player->currentUrl(), playing);
+        QTRY_VERIFY_WITH_TIMEOUT(player->currentUrl().endsWith(playing), kStepTimeoutMs);
         QCOMPARE(player->currentIndex(), index);
-    } else if (!view.isEmpty()) {
-        // Under the window's content item: the page, and the overlay with the sheets.
-        QQuickItem *list = VisualTree::findNamed(window.view().contentItem(), view);
-        QVERIFY(list);
-        QCOMPARE(list->property("currentIndex").toInt(), index);
-        const double top = list->property("originY").toDouble();
-        const double contentY = list->property("contentY").toDouble();
-        if (scroll == Scroll::Top)
-            QCOMPARE(contentY, top);
-        if (scroll == Scroll::Remembered) {
-            QVERIFY(contentY > top);
-            m_walk->rememberedScroll = contentY;
+        QCOMPARE(player->drawer()->isOpen(), level == QLatin1String("drawer open"));
+        // What the pointer does next needs the picture up: the loading overlay takes taps.
+        if (player->currentUrl().contains(QLatin1String("many=")))
+            QTRY_VERIFY_WITH_TIMEOUT(!player->session()->isLoading(), kStepTimeoutMs);
+    } else {
+        if (!level.isEmpty())
+            QCOMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->navLevel(), level);
+        if (!view.isEmpty()) {
+            // Under the window's content item: the page, and the overlay with the sheets.
+            QQuickItem *list = VisualTree::findNamed(window.view().contentItem(), view);
+            QVERIFY(list);
+            QCOMPARE(list->property("currentIndex").toInt(), index);
+            const double top = list->property("originY").toDouble();
+            const double contentY = list->property("contentY").toDouble();
+            if (scroll == Scroll::Top)
+                QCOMPARE(contentY, top);
+            if (scroll == Scroll::Remembered) {
+                QVERIFY(contentY > top);
+                m_walk->rememberedScroll = contentY;
+            }
+            if (scroll == Scroll::AsRemembered)
+                QCOMPARE(contentY, m_walk->rememberedScroll);
         }
-        if (scroll == Scroll::AsRemembered)
-            QCOMPARE(contentY, m_walk->rememberedScroll);
     }
     // The picture once the pages stopped moving.
     QTRY_VERIFY(!navigator(window)->property("busy").toBool());
     QTest::qWait(50);
-    window.saveScreenshot(QStringLiteral("remote_walk_%1").arg(step + 1, 2, 10, QLatin1Char('0')));
+    window.saveScreenshot(
+        QStringLiteral("remote_walk_%1_%2").arg(language).arg(step + 1, 2, 10, QLatin1Char('0')));
     if (step == m_walkSteps - 1)
         m_walk.reset();
+}
+
+// Side by side, the arrow from the categories towards the items lands on the first row, not
+// on its star, whether the category was chosen with Enter or only walked to; Enter then plays.
+void TestPlaylistScreen::theArrowTowardsTheItemsLandsOnTheRow_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("chosen");
+    for (const char *language : {"en", "ar"}) {
+        QTest::addRow("%s, chosen with Enter", language) << language << true;
+        QTest::addRow("%s, walked to", language) << language << false;
+    }
+}
+
+void TestPlaylistScreen::theArrowTowardsTheItemsLandsOnTheRow()
+{
+    QFETCH(QString, language);
+    QFETCH(bool, chosen);
+    QmlTestWindow window;
+    window.locale()->setLocale(language);
+    QVERIFY(hostBrowserOn(window, catalogue(), "live", QSize(1280, 720)));
+    QTRY_COMPARE(focusedName(window), QString("categoryRow___ALL__"));
+    key(window, Qt::Key_Down, 3);
+    QTRY_COMPARE(focusedName(window), QString("categoryRow_News"));
+    if (chosen)
+        key(window, Qt::Key_Return);
+    QTRY_COMPARE(currentPage(window)->findChild<PlaylistScreenState *>()->shownCategory(),
+                 chosen ? QString("News") : QString("__ALL__"));
+    key(window, language == QLatin1String("ar") ? Qt::Key_Left : Qt::Key_Right);
+    QTRY_COMPARE(focusedName(window), QString("channelRow_0"));
+    window.saveScreenshot(
+        QStringLiteral("items_first_stop_%1_%2")
+            .arg(language, chosen ? QStringLiteral("chosen") : QStringLiteral("walked")));
+    key(window, Qt::Key_Return);
+    const PlayerScreenState *player = openedPlayer(window);
+    QVERIFY(player);
+    QCOMPARE(player->currentUrl(), QString("http://s/1"));
+    QVERIFY(FavoritesService::getFavorites(kPlaylist).isEmpty());
+    QVERIFY(leavePlayer(window));
 }
 
 // The sort sheet is made on its first opening; the second opening shows the same sheet with
@@ -681,6 +800,7 @@ void TestPlaylistScreen::comingBackKeepsTheRowAndTheScroll()
     auto *browser = currentPage(window)->findChild<PlaylistScreenState *>();
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_Many"));
     browser->chooseCategory("Many");
+    overToTheItems(window, "categoryRow_Many");
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), row + "0") &&
                 VisualTree::findNamed(currentPage(window), row + "0")->hasActiveFocus());
     // Down the list: Page Down moves by what is in view, End to the last row.
@@ -815,6 +935,7 @@ void TestPlaylistScreen::aClickedHeaderButtonLeavesTheKeysOnTheRow()
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_News"));
     browser->chooseCategory("News");
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "channelRow_1"));
+    overToTheItems(window, "categoryRow_News");
     QTRY_COMPARE(focusedName(window), QString("channelRow_0"));
     QQuickItem *row = VisualTree::findNamed(currentPage(window), "channelRow_1");
     QTest::mouseClick(&window.view(), Qt::LeftButton, {},
@@ -873,6 +994,7 @@ void TestPlaylistScreen::aClickMovesTheKeysToTheClickedRow()
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), "categoryRow_Second"));
     browser->chooseCategory("Second");
     QTRY_VERIFY(VisualTree::findNamed(currentPage(window), clicked));
+    overToTheItems(window, "categoryRow_Second");
     const QString first = clicked.left(clicked.lastIndexOf('_') + 1) + "0";
     QTRY_COMPARE(focusedName(window), first);
 
@@ -960,6 +1082,7 @@ void TestPlaylistScreen::goingBackPutsTheKeysWhereTheUserCameFrom()
     QTRY_COMPARE(focusedName(window), QString("categoryRow_Second"));
     key(window, Qt::Key_Return);
     QTRY_COMPARE(browser->navLevel(), QString("items"));
+    overToTheItems(window, "categoryRow_Second");
     QTRY_COMPARE(focusedName(window),
                  QString(tab == QLatin1String("live") ? "channelRow_0" : "tile_0"));
     for (int pressed : keys)

@@ -82,9 +82,11 @@ void TestNetworkDiagnostics::runs_data()
     // "<service>" stands for the loopback service's address.
     QTest::newRow("answers 200") << 200 << "<service>"
                                  << "127.0.0.1" << Result::Succeeded << Result::Succeeded;
-    QTest::newRow("answers 404, still a latency")
-        << 404 << "<service>"
-        << "127.0.0.1" << Result::Succeeded << Result::Succeeded;
+    // Any status line is an answer, whatever its code.
+    for (int answer : {301, 400, 404, 407, 418, 500, 503})
+        QTest::addRow("answers %d, still a latency", answer)
+            << answer << "<service>"
+            << "127.0.0.1" << Result::Succeeded << Result::Succeeded;
     QTest::newRow("localhost by name") << 200 << "<service by name>"
                                        << "localhost" << Result::Succeeded << Result::Succeeded;
     QTest::newRow("host that does not resolve")

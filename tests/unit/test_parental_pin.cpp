@@ -48,9 +48,11 @@ void TestParentalPin::recordsDifferAndHideThePin()
     const QString second = ParentalPin::makeRecord("1234");
     QVERIFY(first != second);
     for (const QString &record : {first, second}) {
-        QVERIFY(!record.contains("1234"));
+        // Salt and hash, neither of them the PIN. (The PIN's digits may well occur inside 96
+        // random hex digits: about one record in 700 holds "1234" somewhere.)
         const QStringList parts = record.split(':');
         QCOMPARE(parts.size(), 2);
+        QVERIFY(!parts.contains("1234"));
         QVERIFY(QByteArray::fromHex(parts.at(0).toLatin1()).size() >= ParentalPin::kSaltBytes);
         QCOMPARE(QByteArray::fromHex(parts.at(1).toLatin1()).size(), 32);
         QVERIFY(ParentalPin::matches(record, "1234"));

@@ -7,6 +7,7 @@
 #include "support/fixtures.h"
 #include "support/test_profile.h"
 
+#include <QAbstractItemModelTester>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QRandomGenerator>
@@ -145,6 +146,13 @@ private slots:
     void favoriteChangeRebuildsOnlyFavorites_data();
     void favoriteChangeRebuildsOnlyFavorites();
     void otherTabsPathNamesNoSeries();
+    void continueWatchingFollowsTheClosedPlayer_data();
+    void continueWatchingFollowsTheClosedPlayer();
+    void itemsBesideTheCategoriesSayTheirOwnEmptyText_data();
+    void itemsBesideTheCategoriesSayTheirOwnEmptyText();
+    void choosingBesideTheItemsKeepsTheCategoryRows();
+    void favoriteEpisodePlaysWhereverTheFavoritesShow_data();
+    void favoriteEpisodePlaysWhereverTheFavoritesShow();
 
 private:
     std::unique_ptr<PlaylistScreenState> openBrowser(const QString &tab,
@@ -785,8 +793,13 @@ void TestPlaylistScreenState::destroyedWhileIndexing()
 void TestPlaylistScreenState::indexesEqualDefinitions_data()
 {
     QTest::addColumn<QString>("sortOrder");
-    for (const char *sort : {"default", "name_asc", "name_desc", "added_desc", "added_asc"})
-        QTest::newRow(sort) << sort;
+    QTest::addColumn<int>("entries");
+    // Short lists are indexed at once, long ones on a worker: both must give the definitions.
+    const int onWorker = 2 * int(PlaylistScreenState::kWorkerIndexEntries);
+    for (const char *sort : {"default", "name_asc", "name_desc", "added_desc", "added_asc"}) {
+        QTest::addRow("%s, at once", sort) << sort << 3000;
+        QTest::addRow("%s, on a worker", sort) << sort << onWorker;
+    }
 }
 
 void TestPlaylistScreenState::indexesEqualDefinitions()
@@ -795,11 +808,12 @@ void TestPlaylistScreenState::indexesEqualDefinitions()
     // definitions straight from the sorted entries. Names are unique when lower-cased, so the
     // sorted order is fully defined.
     QFETCH(QString, sortOrder);
+    QFETCH(int, entries);
     QRandomGenerator random(7);
     const QStringList kinds{"live", "movie", "series"};
     const QStringList words{"news", "Sport", "kids", "Film", "tides", "S01", "E02", "ÄRA", "Ωmega"};
     ChannelList channels;
-    for (int i = 0; i < 3000; ++i) {
+    for (int i = 0; i < entries; ++i) {
         const QString name = words.at(random.bounded(int(words.size()))) + " " +
                              words.at(random.bounded(int(words.size()))) + " " + QString::number(i);
         channels << entry(name, kinds.at(random.bounded(3)),
@@ -811,7 +825,10 @@ void TestPlaylistScreenState::indexesEqualDefinitions()
     state.setPlaylistId(kPlaylist);
     state.setContentType("live");
     state.setChannels(ChannelSelection::fromEntries(channels));
+    QCOMPARE(state.indexing(), entries >= PlaylistScreenState::kWorkerIndexEntries);
     state.start();
+    finishIndexBuilds();
+    QVERIFY(!state.indexing());
     for (const QString &tab : kinds) {
         state.selectTab(tab);
         ChannelList ofTab;
@@ -1022,6 +1039,156 @@ void TestPlaylistScreenState::otherTabsPathNamesNoSeries()
     state->chooseCategory("__ALL__");
     QVERIFY(!state->pathText().contains(QStringLiteral("🎬")));
     QVERIFY(!state->series()->hasSelectedSeries());
+}
+
+// Coming back from the player, the continue-watching panel shows what was just watched: the
+// channel at the top of the recently viewed, the movie's progress moved on.
+void TestPlaylistScreenState::continueWatchingFollowsTheClosedPlayer_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<bool>("sideBySide");
+    QTest::newRow("live, item level") << "live" << false;
+    QTest::newRow("live, beside the categories") << "live" << true;
+    QTest::newRow("movie, item level") << "movie" << false;
+    QTest::newRow("movie, beside the categories") << "movie" << true;
+}
+
+void TestPlaylistScreenState::continueWatchingFollowsTheClosedPlayer()
+{
+    QFETCH(QString, tab);
+    QFETCH(bool, sideBySide);
+    const bool live = tab == QLatin1String("live");
+    if (live) {
+        WatchProgressService::recordView("u1", "News", kPlaylist, std::nullopt,
+                                         QString("BBC News"));
+        QTest::qWait(2);
+        WatchProgressService::recordView("u3", "News", kPlaylist, std::nullopt, QString("CNN"));
+    } else {
+        WatchProgressService::saveProgress("m1", 10min, 100min, "movie", kPlaylist, std::nullopt,
+                                           QString("Matrix"));
+    }
+    auto state = openBrowser(tab);
+    state->setViewSize(sideBySide ? QSizeF(1280, 720) : QSizeF(700, 700));
+    state->chooseCategory("__CONTINUE__");
+    const QStringList before = shownNames(*state->itemsModel());
+    QCOMPARE(before, live ? QStringList({"CNN", "BBC News"}) : QStringList({"Matrix"}));
+
+    QSignalSpy opened(state.get(), &PlaylistScreenState::playerRequested);
+    state->activateItem(live ? 1 : 0);
+    QCOMPARE(opened.size(), 1);
+    // What the player records while it plays.
+    QTest::qWait(2);
+    if (live)
+        WatchProgressService::recordView("u1", "News", kPlaylist, std::nullopt,
+                                         QString("BBC News"));
+    else
+        WatchProgressService::saveProgress("m1", 60min, 100min, "movie", kPlaylist, std::nullopt,
+                                           QString("Matrix"));
+    state->pageShown();
+
+    EntryListModel &items = *state->itemsModel();
+    if (live) {
+        QCOMPARE(shownNames(items), QStringList({"BBC News", "CNN"}));
+    } else {
+        QCOMPARE(shownNames(items), QStringList({"Matrix"}));
+        QCOMPARE(items.data(items.index(0), EntryListModel::ProgressRole).toDouble(), 0.6);
+    }
+}
+
+// Beside the categories, an empty item list says what an item page says, not what an empty
+// category page would.
+void TestPlaylistScreenState::itemsBesideTheCategoriesSayTheirOwnEmptyText_data()
+{
+    QTest::addColumn<QString>("tab");
+    QTest::addColumn<QString>("shown"); // the category chosen, then left by Back
+    QTest::addColumn<QString>("itemsText");
+    QTest::newRow("all of an empty tab") << "live"
+                                         << "__ALL__"
+                                         << "No matching results found";
+    QTest::newRow("no favourites") << "live"
+                                   << "__FAVORITES__"
+                                   << "No matching results found";
+    QTest::newRow("nothing viewed, live") << "live"
+                                          << "__CONTINUE__"
+                                          << "No recently viewed channels yet.";
+    QTest::newRow("nothing to resume, movies")
+        << "movie"
+        << "__CONTINUE__"
+        << "Nothing to resume yet — items you're partway through will show up here.";
+}
+
+void TestPlaylistScreenState::itemsBesideTheCategoriesSayTheirOwnEmptyText()
+{
+    QFETCH(QString, tab);
+    QFETCH(QString, shown);
+    QFETCH(QString, itemsText);
+    PlaylistScreenState state;
+    state.setPlaylistId(kPlaylist);
+    state.setContentType(tab);
+    state.setChannels(ChannelSelection::fromEntries({}));
+    state.start();
+    state.setViewSize(QSizeF(1280, 720));
+    state.chooseCategory(shown);
+    state.goBackNav();
+    QCOMPARE(state.navLevel(), QString("categories"));
+    QVERIFY(state.useMasterDetailLayout());
+    QCOMPARE(state.itemsModel()->count(), 0);
+    QCOMPARE(state.emptyText(), QString("No categories available"));
+    QCOMPARE(state.itemsEmptyText(), itemsText);
+}
+
+// Side by side, choosing a category marks its row in place: the category list is not rebuilt,
+// so it keeps its scroll and the row with the keys. A new order of the rows rebuilds it.
+void TestPlaylistScreenState::choosingBesideTheItemsKeepsTheCategoryRows()
+{
+    auto state = openBrowser("live");
+    state->setViewSize(QSizeF(1280, 720));
+    CategoryListModel &categories = *state->categoryModel();
+    QAbstractItemModelTester tester(&categories);
+    QSignalSpy reset(&categories, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&categories, &QAbstractItemModel::dataChanged);
+    const QStringList rows = rowsOf(categories);
+    for (const QString category : {"Sport", "News", "__FAVORITES__", "__ALL__"}) {
+        state->chooseCategory(category);
+        QCOMPARE(categories.keyAt(categories.markedRow()), category);
+        state->goBackNav();
+    }
+    QCOMPARE(reset.size(), 0);
+    QVERIFY(!changed.isEmpty());
+    QCOMPARE(rowsOf(categories), rows);
+
+    state->chooseSortOrder("name_asc");
+    QCOMPARE(reset.size(), 1);
+    QVERIFY(rowsOf(categories) != rows);
+}
+
+// A favourite episode stands for itself: it plays wherever the favourites panel shows it, on
+// the item level and beside the categories after Back, instead of opening an empty season.
+void TestPlaylistScreenState::favoriteEpisodePlaysWhereverTheFavoritesShow_data()
+{
+    QTest::addColumn<bool>("sideBySide");
+    QTest::addColumn<bool>("afterBack");
+    QTest::newRow("item level") << false << false;
+    QTest::newRow("beside the categories") << true << false;
+    QTest::newRow("beside the categories after Back") << true << true;
+}
+
+void TestPlaylistScreenState::favoriteEpisodePlaysWhereverTheFavoritesShow()
+{
+    QFETCH(bool, sideBySide);
+    QFETCH(bool, afterBack);
+    FavoritesService::toggleFavorite(kPlaylist, catalogue().at(5)); // Tides S01 E02
+    auto state = openBrowser("series");
+    state->setViewSize(sideBySide ? QSizeF(1280, 720) : QSizeF(700, 700));
+    state->chooseCategory("__FAVORITES__");
+    if (afterBack)
+        state->goBackNav();
+    QCOMPARE(shownNames(*state->itemsModel()), QStringList{"Tides S01 E02"});
+    QSignalSpy opened(state.get(), &PlaylistScreenState::playerRequested);
+    state->activateItem(0);
+    QCOMPARE(opened.size(), 1);
+    QCOMPARE(opened.first().first().toMap().value("url").toString(), QString("s2"));
+    QVERIFY(state->navLevel() != QLatin1String("episodes"));
 }
 
 QTEST_GUILESS_MAIN(TestPlaylistScreenState)

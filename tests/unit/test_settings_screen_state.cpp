@@ -307,7 +307,12 @@ void TestSettingsScreenState::pinFlows()
         QVERIFY(ParentalPin::storedRecord().isEmpty());
     } else {
         QVERIFY(ParentalPin::verifyPin(validPin));
-        QVERIFY(!ParentalPin::storedRecord().contains(validPin));
+        // Salt and hash, neither of them the PIN (whose digits may occur inside the random
+        // hex digits).
+        const QStringList parts = ParentalPin::storedRecord().split(':');
+        QCOMPARE(parts.size(), 2);
+        QVERIFY(!parts.contains(validPin));
+        QCOMPARE(QByteArray::fromHex(parts.at(1).toLatin1()).size(), 32);
     }
 }
 

@@ -123,6 +123,7 @@ ColumnLayout {
                     Keys.onDownPressed: header.leaveButtonRowDown()
                     Keys.onReturnPressed: header.browser.selectTab(header.browser.tabs[currentIndex])
                     Keys.onEnterPressed: header.browser.selectTab(header.browser.tabs[currentIndex])
+                    Keys.onSelectPressed: header.browser.selectTab(header.browser.tabs[currentIndex])
 
                     delegate: AbstractButton {
                         id: tabButton
@@ -258,6 +259,7 @@ ColumnLayout {
                 onClicked: header.browser.goBackNav()
                 Keys.onReturnPressed: header.browser.goBackNav()
                 Keys.onEnterPressed: header.browser.goBackNav()
+                Keys.onSelectPressed: header.browser.goBackNav()
                 Keys.onDownPressed: header.bodyFocusRequested()
                 Keys.onUpPressed: header.focusBelowPathBar()
                 contentItem: RowLayout {

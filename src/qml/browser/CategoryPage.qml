@@ -10,6 +10,8 @@ Item {
     id: categoryPage
 
     required property PlaylistScreenState browser
+    // Whether a category row has the keys.
+    readonly property bool hasKeys: categoryList.activeFocus
 
     // Up from the first row.
     signal leaveUp
@@ -88,6 +90,7 @@ Item {
             }
             Keys.onReturnPressed: categoryPage.browser.chooseCategoryAt(index)
             Keys.onEnterPressed: categoryPage.browser.chooseCategoryAt(index)
+            Keys.onSelectPressed: categoryPage.browser.chooseCategoryAt(index)
 
             background: Rectangle {
                 radius: 10

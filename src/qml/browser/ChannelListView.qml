@@ -38,7 +38,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 24
         visible: channelList.shown && itemList.count === 0
-        text: channelList.browser.emptyText
+        text: channelList.browser.itemsEmptyText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap

@@ -100,6 +100,7 @@ ColumnLayout {
                 }
                 Keys.onReturnPressed: episodesPage.browser.playEpisode(index)
                 Keys.onEnterPressed: episodesPage.browser.playEpisode(index)
+                Keys.onSelectPressed: episodesPage.browser.playEpisode(index)
 
                 background: Rectangle {
                     radius: 10

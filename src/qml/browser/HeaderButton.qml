@@ -22,6 +22,7 @@ ToolButton {
     display: AbstractButton.IconOnly
     Keys.onReturnPressed: headerButton.clicked()
     Keys.onEnterPressed: headerButton.clicked()
+    Keys.onSelectPressed: headerButton.clicked()
     Keys.onDownPressed: headerButton.downRequested()
 
     contentItem: MaterialIcon {

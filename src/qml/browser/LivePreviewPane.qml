@@ -17,6 +17,17 @@ Rectangle {
     objectName: "livePreviewPane"
     color: "black"
 
+    // Minimised or hidden, the preview pauses as the player does; it does not resume by itself.
+    Binding {
+        target: pane.preview
+        property: "inForeground"
+        value: pane.Window.visibility !== Window.Minimized
+               && pane.Window.visibility !== Window.Hidden
+               // Qt 6.4's qmllint does not see Qt.application's state.
+               && Qt.application.state !== Qt.ApplicationHidden // qmllint disable type
+               && Qt.application.state !== Qt.ApplicationSuspended // qmllint disable type
+    }
+
     ColumnLayout {
         anchors.fill: parent
         spacing: 0

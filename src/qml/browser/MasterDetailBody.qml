@@ -26,7 +26,11 @@ RowLayout {
     signal leaveUp
 
     function takeFocus() {
-        if (masterDetail.browser.navLevel !== "items")
+        // A category chosen with the keys keeps them: its items show beside, and the arrow
+        // towards them is the way in, whose first stop is a row (never its star).
+        if (categories.hasKeys)
+            categories.focusMarkedRow()
+        else if (masterDetail.browser.navLevel !== "items")
             categories.takeFocus()
         else if (!masterDetail.itemsDue)
             masterDetail.itemsFocusDue = true

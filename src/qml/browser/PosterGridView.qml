@@ -41,7 +41,7 @@ Item {
         anchors.fill: parent
         anchors.margins: 24
         visible: posterGrid.shown && grid.count === 0
-        text: posterGrid.browser.emptyText
+        text: posterGrid.browser.itemsEmptyText
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         wrapMode: Text.WordWrap

@@ -40,6 +40,7 @@ RowLayout {
         currentIndex: Math.max(0, seasonRow.series.seasons.indexOf(seasonRow.series.selectedSeason)) // qmllint disable type
         Keys.onReturnPressed: seasonRow.series.selectSeason(seasonRow.series.seasons[currentIndex])
         Keys.onEnterPressed: seasonRow.series.selectSeason(seasonRow.series.seasons[currentIndex])
+        Keys.onSelectPressed: seasonRow.series.selectSeason(seasonRow.series.seasons[currentIndex])
         Keys.onUpPressed: seasonRow.upRequested()
         Keys.onDownPressed: seasonRow.downRequested()
 

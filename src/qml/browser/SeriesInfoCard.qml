@@ -18,6 +18,7 @@ Control {
     focusPolicy: Qt.StrongFocus
     Keys.onReturnPressed: infoCard.series.toggleSeriesInfo()
     Keys.onEnterPressed: infoCard.series.toggleSeriesInfo()
+    Keys.onSelectPressed: infoCard.series.toggleSeriesInfo()
 
     background: Rectangle {
         radius: 12

@@ -62,6 +62,7 @@ Drawer {
                 }
                 Keys.onReturnPressed: sortRow.clicked()
                 Keys.onEnterPressed: sortRow.clicked()
+                Keys.onSelectPressed: sortRow.clicked()
 
                 contentItem: RowLayout {
                     Label {

@@ -25,6 +25,7 @@ ItemDelegate {
 
     Keys.onReturnPressed: row.activated()
     Keys.onEnterPressed: row.activated()
+    Keys.onSelectPressed: row.activated()
     Keys.onRightPressed: event => {
         if (row.mirrored) { event.accepted = false; return }
         star.forceActiveFocus()
@@ -103,6 +104,7 @@ ItemDelegate {
             onClicked: row.starClicked()
             Keys.onReturnPressed: star.clicked()
             Keys.onEnterPressed: star.clicked()
+            Keys.onSelectPressed: star.clicked()
             Keys.onLeftPressed: event => {
                 if (row.mirrored) { event.accepted = false; return }
                 row.forceActiveFocus()

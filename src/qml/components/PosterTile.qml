@@ -22,6 +22,7 @@ AbstractButton {
     Accessible.name: name
     Keys.onReturnPressed: tile.clicked()
     Keys.onEnterPressed: tile.clicked()
+    Keys.onSelectPressed: tile.clicked()
     Keys.onMenuPressed: if (tile.showStar) tile.starClicked()
 
     background: Rectangle {

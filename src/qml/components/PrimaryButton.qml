@@ -13,6 +13,7 @@ Button {
     // Remote controls and keyboards confirm with Enter as well as Space.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
+    Keys.onSelectPressed: clicked()
     highlighted: true
 
     contentItem: Item {

@@ -33,6 +33,7 @@ Dialog {
         flat: true
         Keys.onReturnPressed: clicked()
         Keys.onEnterPressed: clicked()
+        Keys.onSelectPressed: clicked()
         background: Rectangle {
             implicitWidth: 64
             implicitHeight: 40

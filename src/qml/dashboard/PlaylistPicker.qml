@@ -71,6 +71,7 @@ Drawer {
             keyNavigationEnabled: true
             Keys.onReturnPressed: picker.choose(currentIndex)
             Keys.onEnterPressed: picker.choose(currentIndex)
+            Keys.onSelectPressed: picker.choose(currentIndex)
 
             delegate: ItemDelegate {
                 id: choice

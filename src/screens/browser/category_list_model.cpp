@@ -1,5 +1,7 @@
 #include "screens/browser/category_list_model.h"
 
+#include <algorithm>
+
 namespace {
 
 const QColor kFolderColor(0xFF, 0xB3, 0x00); // amber
@@ -66,9 +68,29 @@ QHash<int, QByteArray> CategoryListModel::roleNames() const
             {MarkedRole, "marked"}};
 }
 
+bool CategoryListModel::sameKeys(const QList<PinnedCategorySpec> &pinned,
+                                 const QList<Folder> &folders) const
+{
+    return std::equal(pinned.begin(), pinned.end(), m_pinned.begin(), m_pinned.end(),
+                      [](const PinnedCategorySpec &a, const PinnedCategorySpec &b) {
+                          return a.sentinel == b.sentinel;
+                      }) &&
+           std::equal(folders.begin(), folders.end(), m_folders.begin(), m_folders.end(),
+                      [](const Folder &a, const Folder &b) { return a.name == b.name; });
+}
+
 void CategoryListModel::show(QList<PinnedCategorySpec> pinned, QList<Folder> folders,
                              const QString &marked)
 {
+    // The same rows with another one marked (a category chosen beside its items), new counts
+    // or captions: changed in place, so the list keeps its scroll and the row with the keys.
+    if (count() > 0 && sameKeys(pinned, folders)) {
+        m_pinned = std::move(pinned);
+        m_folders = std::move(folders);
+        m_marked = marked;
+        emit dataChanged(index(0), index(count() - 1));
+        return;
+    }
     const int before = count();
     beginResetModel();
     m_pinned = std::move(pinned);

@@ -59,6 +59,8 @@ signals:
     void countChanged();
 
 private:
+    bool sameKeys(const QList<PinnedCategorySpec> &pinned, const QList<Folder> &folders) const;
+
     QList<PinnedCategorySpec> m_pinned;
     QList<Folder> m_folders;
     QString m_marked;

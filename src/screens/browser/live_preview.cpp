@@ -22,6 +22,16 @@ void LivePreview::setSurface(VideoSurface *surface)
     emit surfaceChanged();
 }
 
+void LivePreview::setInForeground(bool inForeground)
+{
+    if (inForeground == m_inForeground)
+        return;
+    m_inForeground = inForeground;
+    emit inForegroundChanged();
+    if (!inForeground && m_engine && m_engine->isPlaying())
+        m_engine->pause();
+}
+
 QString LivePreview::itemName() const
 {
     return m_item ? fieldText(*m_item, QLatin1String("name")) : QString();

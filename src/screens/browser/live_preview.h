@@ -28,6 +28,10 @@ class LivePreview : public QObject
     Q_PROPERTY(QString itemName READ itemName NOTIFY itemChanged)
     Q_PROPERTY(QString itemUrl READ itemUrl NOTIFY itemChanged)
     Q_PROPERTY(bool loading READ loading NOTIFY loadingChanged)
+    // False while the window is minimised or hidden: the preview pauses, as the player does,
+    // and stays paused until a channel is chosen again.
+    Q_PROPERTY(
+        bool inForeground READ isInForeground WRITE setInForeground NOTIFY inForegroundChanged)
 
 public:
     // What leaves the page when the preview goes full screen.
@@ -50,6 +54,8 @@ public:
     QString itemName() const;
     QString itemUrl() const;
     bool loading() const { return m_loading; }
+    bool isInForeground() const { return m_inForeground; }
+    void setInForeground(bool inForeground);
 
     // Plays `entry` in place of what played; false (and nothing changes) for an entry
     // without a stream address or when no engine can be made.
@@ -70,6 +76,7 @@ signals:
     void surfaceChanged();
     void itemChanged();
     void loadingChanged();
+    void inForegroundChanged();
 
 private:
     bool ensureEngine();
@@ -82,4 +89,5 @@ private:
     QPointer<VideoSurface> m_surface;
     std::optional<ChannelEntry> m_item;
     bool m_loading = false;
+    bool m_inForeground = true;
 };

@@ -3,9 +3,9 @@
 #include "core/localization/locale_controller.h"
 #include "platform/store_write_check.h"
 #include "screens/browser/browser_panels.h"
+#include "screens/browser/series_grouping.h"
 #include "screens/entry_text.h"
 #include "screens/entry_values.h"
-#include "screens/browser/series_grouping.h"
 #include "services/content_prefs_service.h"
 #include "services/favorites_service.h"
 
@@ -306,10 +306,13 @@ void PlaylistScreenState::applyFavorites(ChannelList favorites)
 
 bool PlaylistScreenState::favoritesShown() const
 {
-    if (m_activeTab == kFav)
-        return true;
+    return m_activeTab == kFav || pinnedPanelShown(QLatin1String(kFavorites));
+}
+
+bool PlaylistScreenState::pinnedPanelShown(QLatin1String sentinel) const
+{
     const bool itemsShown = m_navLevel == kItems || useMasterDetailLayout();
-    return itemsShown && shownCategory() == QLatin1String(kFavorites);
+    return itemsShown && shownCategory() == sentinel;
 }
 
 void PlaylistScreenState::toggleFavorite(const ChannelEntry &entry)
@@ -543,6 +546,9 @@ void PlaylistScreenState::clickItem(int row)
 
 void PlaylistScreenState::openPreview(const ChannelEntry &entry)
 {
+    // The player is on its way: a new preview engine would play beside it.
+    if (m_playerRequestPending)
+        return;
     m_preview.open(entry);
 }
 
@@ -581,7 +587,7 @@ void PlaylistScreenState::activateSeriesTile(int row)
     // A favourite episode stands for itself: it has its own stream and no episodes to list.
     const bool singleEpisode =
         !urlOf(entry).isEmpty() && !entry.contains(QLatin1String("episodes"));
-    if (singleEpisode && m_selectedCategory == QLatin1String(kFavorites) && m_navLevel == kItems)
+    if (singleEpisode && pinnedPanelShown(QLatin1String(kFavorites)))
         return playChannel(entry);
     openSeriesEpisodes(entry);
 }
@@ -625,6 +631,9 @@ void PlaylistScreenState::playEntry(const QVariantMap &entry)
 void PlaylistScreenState::playerClosed()
 {
     loadFavoritesData();
+    // What was just watched moves up the recently viewed list and on in its progress.
+    if (pinnedPanelShown(QLatin1String(kContinue)))
+        refreshBody();
 }
 
 ChannelSelection PlaylistScreenState::playableSiblings(const ChannelSelection &list) const
@@ -671,11 +680,17 @@ QVariantMap PlaylistScreenState::playerInputs(const ChannelEntry &entry,
 // would not hear its stream's HTTP status (libmpv tells only the oldest instance alive).
 QCoro::Task<void> PlaylistScreenState::requestPlayer(QVariantMap inputs)
 {
+    // A second click or Enter while the preview's engine goes would find none and push a
+    // player at once, and the first would then push another.
+    if (m_playerRequestPending)
+        co_return;
     QPointer<PlaylistScreenState> self(this);
     if (m_preview.engine()) {
+        m_playerRequestPending = true;
         co_await m_preview.release();
         if (!self)
             co_return;
+        m_playerRequestPending = false;
     }
     m_playerOpen = true;
     emit playerRequested(inputs);
@@ -737,6 +752,11 @@ QString PlaylistScreenState::emptyText() const
         return tr("No categories available");
     if (m_navLevel == kEpisodes)
         return tr("No episodes in this season");
+    return itemsEmptyText();
+}
+
+QString PlaylistScreenState::itemsEmptyText() const
+{
     if (m_itemsView == QLatin1String(kContinueList))
         return tr("No recently viewed channels yet.");
     if (m_itemsView == QLatin1String(kContinueGrid))

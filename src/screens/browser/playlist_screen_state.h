@@ -48,6 +48,8 @@ class PlaylistScreenState : public QObject
     Q_PROPERTY(bool continueWatchingEnabled READ continueWatchingEnabled NOTIFY viewChanged)
     Q_PROPERTY(QStringList sortOrders READ sortOrders CONSTANT)
     Q_PROPERTY(QString emptyText READ emptyText NOTIFY viewChanged)
+    // What an empty item list or grid says, also beside the categories.
+    Q_PROPERTY(QString itemsEmptyText READ itemsEmptyText NOTIFY viewChanged)
     Q_PROPERTY(bool indexing READ indexing NOTIFY viewChanged)
     Q_PROPERTY(int focusedIndex READ focusedIndex WRITE setFocusedIndex NOTIFY focusedIndexChanged)
     Q_PROPERTY(CategoryListModel *categoryModel READ categoryModel CONSTANT)
@@ -107,6 +109,7 @@ public:
     bool continueWatchingEnabled() const { return m_continueWatchingEnabled; }
     QStringList sortOrders() const;
     QString emptyText() const;
+    QString itemsEmptyText() const;
     bool indexing() const { return m_indexes.indexing(); }
     int focusedIndex() const { return m_focusedIndex; }
     void setFocusedIndex(int index);
@@ -221,6 +224,9 @@ private:
     void applyFavorites(ChannelList favorites);
     // Whether the list shown is made of favourites, so that a change of them rebuilds it.
     bool favoritesShown() const;
+    // Whether the items shown are this pinned panel ("__CONTINUE__" or "__FAVORITES__"), on
+    // the item level or beside the categories.
+    bool pinnedPanelShown(QLatin1String sentinel) const;
     ChannelEntry groupRecordAt(int row) const;
     void activateSeriesTile(int row);
     // Which list a series tile was opened from: the same list shown again puts the keys back
@@ -235,6 +241,7 @@ private:
     BrowserIndexes m_indexes;
     bool m_initialItemDue = false;
     bool m_playerOpen = false;
+    bool m_playerRequestPending = false;
 
     QString m_activeTab;
     QString m_navLevel = QStringLiteral("categories");

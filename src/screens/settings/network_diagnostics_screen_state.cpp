@@ -11,19 +11,6 @@
 #include <QPointer>
 #include <QTimer>
 
-namespace {
-
-// A reply with an error status is still an answer from the server.
-bool isStatusError(QNetworkReply::NetworkError error)
-{
-    return (error >= QNetworkReply::ContentAccessDenied &&
-            error <= QNetworkReply::UnknownContentError) ||
-           (error >= QNetworkReply::InternalServerError &&
-            error <= QNetworkReply::UnknownServerError);
-}
-
-} // namespace
-
 NetworkDiagnosticsScreenState::NetworkDiagnosticsScreenState(QObject *parent) : QObject(parent) {}
 
 QString NetworkDiagnosticsScreenState::hostOf(const QString &baseUrl)
@@ -75,9 +62,9 @@ QCoro::Task<std::optional<int>> NetworkDiagnosticsScreenState::requestTime(QUrl 
     const int elapsed = int(clock.elapsed());
     if (reply->isOpen())
         reply->readAll();
-    const bool answered =
-        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid() &&
-        (reply->error() == QNetworkReply::NoError || isStatusError(reply->error()));
+    // Any status line is an answer, whatever its code: Qt reports some (400, 407, 418) as
+    // protocol or proxy errors, which say nothing of whether the server was reached.
+    const bool answered = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).isValid();
     connectLimit->stop();
     requestLimit->stop();
     client->deleteLater();
