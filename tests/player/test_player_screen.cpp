@@ -137,7 +137,8 @@ private:
     bool waitForPosition(double seconds);
     void recordStages();
     void click(const QString &objectName, QPointF share = {0.5, 0.5});
-    QVariantList fiveLiveChannels() const;
+    // Five live channels on the stream server, each playing the clip at `path`.
+    QVariantList fiveLiveChannels(const QString &path = QStringLiteral("/stream.ts")) const;
     bool drawerRowIsHighlighted(int row) const;
     QQuickItem *drawerRow(int row) const;
     QVariant attachedToolTip(const QString &objectName, const char *property) const;
@@ -474,11 +475,11 @@ void TestPlayerScreen::switchesToTheNextChannel()
     QCOMPARE(recent.at(1).value("category").toString(), QStringLiteral("News"));
 }
 
-QVariantList TestPlayerScreen::fiveLiveChannels() const
+QVariantList TestPlayerScreen::fiveLiveChannels(const QString &path) const
 {
     QVariantList channels;
     for (const char *name : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
-        channels << entry(name, streamUrl(QStringLiteral("/stream.ts?") + name));
+        channels << entry(name, streamUrl(path + QLatin1Char('?') + QLatin1String(name)));
     return channels;
 }
 
@@ -728,9 +729,7 @@ void TestPlayerScreen::drawerHandsTheKeysBack()
     QFETCH(QString, language);
     // A minute long: a six-second clip would end while a slow machine walks the drawer, and a
     // live stream that ends reconnects under an overlay that takes the pointer.
-    QVariantList channels;
-    for (const char *name : {"Alpha", "Bravo", "Charlie", "Delta", "Echo"})
-        channels << entry(name, streamUrl(QStringLiteral("/minute.ts?") + name));
+    const QVariantList channels = fiveLiveChannels(QStringLiteral("/minute.ts"));
     QVERIFY(open(channels.at(0).toMap().value("url").toString(), QStringLiteral("live"), channels,
                  0, {}, language));
     QVERIFY(waitUntilPlaying());
