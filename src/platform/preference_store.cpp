@@ -129,6 +129,34 @@ std::optional<QString> moveAside(const QString &path)
     return aside;
 }
 
+constexpr QFileDevice::Permissions kOwnerOnly = QFileDevice::ReadOwner | QFileDevice::WriteOwner;
+
+// Takes the group's and others' rights away and adds none: a store the user made read-only
+// stays so.
+void keepToOwner(const QString &file)
+{
+    QFile::setPermissions(file, QFile::permissions(file) & (kOwnerOnly | QFileDevice::ExeOwner));
+}
+
+// The store holds watch progress keyed by stream address, and Xtream addresses carry the user's
+// name and password: its folder and files are the user's alone. A new file is made private
+// before SQLite writes to it; SQLite gives its -wal and -shm files the database's mode.
+void makePrivate(const QString &path)
+{
+    const QString folder = QFileInfo(path).absolutePath();
+    QDir().mkpath(folder);
+    keepToOwner(folder);
+    if (!QFileInfo::exists(path)) {
+        QFile created(path);
+        created.open(QIODevice::WriteOnly | QIODevice::NewOnly, kOwnerOnly);
+    }
+    for (const char *suffix : {"", "-wal", "-shm"}) {
+        const QString file = path + QLatin1String(suffix);
+        if (QFileInfo::exists(file))
+            keepToOwner(file);
+    }
+}
+
 } // namespace
 
 QString PreferenceStore::defaultPath()
@@ -139,10 +167,12 @@ QString PreferenceStore::defaultPath()
 
 std::unique_ptr<PreferenceStore> PreferenceStore::open(const QString &path)
 {
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    makePrivate(path);
     OpenAttempt attempt = openDatabase(path, false);
-    if (!attempt.db && attempt.damaged && moveAside(path))
+    if (!attempt.db && attempt.damaged && moveAside(path)) {
+        makePrivate(path);
         attempt = openDatabase(path, false);
+    }
     if (!attempt.db && !attempt.damaged && QFileInfo::exists(path)) {
         // Keep what is stored readable; every write then fails with its own console line.
         qCInfo(lcStore).noquote() << "Preference store cannot be written, keeping it as it is:"

@@ -36,6 +36,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "errorTitle"
             Layout.fillWidth: true
             text: qsTr("Couldn't connect")
@@ -47,6 +48,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: qsTr("There might be a problem with your internet connection, or the service is temporarily unavailable. Please try again.")
             font.pixelSize: 13
@@ -57,6 +59,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "keychainProblem"
             Layout.fillWidth: true
             visible: errorState.keychainUnavailable

@@ -64,6 +64,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "favoritesTitle"
                 Layout.fillWidth: true
                 text: qsTr("Favorites") + " ⭐"
@@ -89,6 +90,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: qsTr("No items added to favorites yet.")
             horizontalAlignment: Text.AlignHCenter
@@ -98,6 +100,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: qsTr("Add channels or movies from within the playlist.")
             horizontalAlignment: Text.AlignHCenter
@@ -177,6 +180,7 @@ Page {
                     spacing: 2
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: card.name
                         font.bold: true
@@ -185,6 +189,7 @@ Page {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: card.category.length > 0 ? card.category : qsTr("General")
                         font.pixelSize: 11
@@ -213,6 +218,7 @@ Page {
                         }
 
                         Label {
+                            textFormat: Text.PlainText
                             text: card.live ? qsTr("Live TV") : qsTr("Movies")
                             font.pixelSize: 11
                             color: card.live ? "#FF4757" : "#2FA4FF"

@@ -104,6 +104,7 @@ Page {
             spacing: 14
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "movieTitle"
                 Layout.fillWidth: true
                 text: details.title
@@ -133,6 +134,7 @@ Page {
                         Label {
                             id: factLabel
 
+                            textFormat: Text.PlainText
                             anchors.centerIn: parent
                             text: parent.modelData
                             font.pixelSize: 12
@@ -167,7 +169,7 @@ Page {
                         spacing: 6
                         Item { Layout.fillWidth: true }
                         MaterialIcon { name: "play_arrow"; size: 20 }
-                        Label { text: playButton.text; color: "white"; font.bold: true }
+                        Label { textFormat: Text.PlainText; text: playButton.text; color: "white"; font.bold: true }
                         Item { Layout.fillWidth: true }
                     }
 
@@ -199,7 +201,7 @@ Page {
                         spacing: 6
                         Item { Layout.fillWidth: true }
                         MaterialIcon { name: "ondemand_video"; size: 20 }
-                        Label { text: trailerButton.text; color: "white" }
+                        Label { textFormat: Text.PlainText; text: trailerButton.text; color: "white" }
                         Item { Layout.fillWidth: true }
                     }
 
@@ -221,6 +223,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 visible: !details.loading && details.plot.length > 0
                 text: qsTr("Plot")
                 font.bold: true
@@ -229,6 +232,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "plotText"
                 Layout.fillWidth: true
                 visible: !details.loading && details.plot.length > 0
@@ -238,6 +242,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 visible: !details.loading && details.cast.length > 0
                 text: qsTr("Cast")
                 font.bold: true
@@ -246,6 +251,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: !details.loading && details.cast.length > 0
                 text: details.cast
@@ -254,6 +260,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "noDetailsText"
                 Layout.fillWidth: true
                 visible: !details.loading && details.plot.length === 0 && details.cast.length === 0
@@ -273,6 +280,7 @@ Page {
         opacity: Math.min(1, Math.max(0, scroller.contentY / (page.headerHeight - page.collapsedHeight)))
 
         Label {
+            textFormat: Text.PlainText
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
             anchors.leftMargin: 64

@@ -51,6 +51,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.title
             font.pointSize: 13
@@ -69,6 +70,7 @@ Page {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "resultText"
             visible: !(diagnostics.running && row.result === NetworkDiagnosticsScreenState.Unknown)
             text: row.result === NetworkDiagnosticsScreenState.Succeeded ? row.time + "ms"
@@ -95,6 +97,7 @@ Page {
             spacing: 16
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "hostLabel"
                 Layout.fillWidth: true
                 text: diagnostics.host.length > 0 ? diagnostics.host : "…"
@@ -160,6 +163,7 @@ Page {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         text: qsTr("Re-check")
                         color: "white"
                         font.bold: true

@@ -133,6 +133,7 @@ Page {
     }
 
     Text {
+        textFormat: Text.PlainText
         objectName: "subtitleText"
         anchors.left: parent.left
         anchors.right: parent.right
@@ -315,6 +316,7 @@ Page {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "playerMessage"
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom

@@ -217,6 +217,7 @@ Page {
                 running: true
             }
             Label {
+                textFormat: Text.PlainText
                 objectName: "loadingEpisodesText"
                 visible: browser.series.loadingEpisodes
                 Layout.alignment: Qt.AlignHCenter

@@ -73,6 +73,7 @@ Page {
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("No playlists found. Add one from Manage Playlists.")
                 color: Theme.dimmedText

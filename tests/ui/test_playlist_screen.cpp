@@ -42,6 +42,11 @@ QByteArray png(const QColor &color)
 
 const QColor kPosterColor(200, 80, 40);
 
+// A channel name a hostile playlist may carry: shown as it is, it loads nothing and styles
+// nothing.
+const QString kMarkupName =
+    QStringLiteral("<font color=\"red\" size=\"7\">FREE</font><img src=\"file:///no/such.png\">");
+
 bool nearColor(const QColor &a, const QColor &b)
 {
     constexpr int kTolerance = 12;
@@ -210,7 +215,7 @@ ChannelList TestPlaylistScreen::catalogue() const
     const QString art = m_service->baseUrl().toString() + "/art/";
     ChannelList channels{entry("BBC News", "live", "News", "http://s/1", art + "news.png"),
                          entry("CNN", "live", "News", "http://s/2", art + "missing.png"),
-                         entry("Sport One", "live", "Sport", "http://s/3"),
+                         entry(kMarkupName, "live", "Sport", "http://s/3"),
                          entry("Matrix", "movie", "Action", "http://s/m1", art + "poster.png"),
                          entry("Avatar", "movie", "Action", "http://s/m2", art + "missing.png"),
                          entry("Tides S01 E01", "series", "Drama", "http://s/t1"),
@@ -602,6 +607,8 @@ void TestPlaylistScreen::remoteWalk()
                 QCOMPARE(contentY, m_walk->rememberedScroll);
         }
     }
+    // Names from the playlist (one of them markup) are plain text on every screen.
+    QCOMPARE(VisualTree::textsReadAsMarkup(window.view().contentItem()), QStringList());
     // The picture once the pages stopped moving.
     QTRY_VERIFY(!navigator(window)->property("busy").toBool());
     QTest::qWait(50);

@@ -3,6 +3,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QtConcurrent>
@@ -10,6 +11,7 @@
 #include <cstdio>
 #include <optional>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -124,6 +126,8 @@ private slots:
     void troubleKeepsOrMovesAside_data();
     void troubleKeepsOrMovesAside();
     void killedWriterLosesNoCommit();
+    void filesAreTheUsersAlone_data();
+    void filesAreTheUsersAlone();
 
 private:
     QString path() const { return m_dir->filePath("preferences.sqlite"); }
@@ -353,6 +357,49 @@ void TestPreferenceStore::killedWriterLosesNoCommit()
                                 .arg(lastReported)));
     }
     QVERIFY(lastReported > 0);
+}
+
+// The store (watch progress keyed by stream addresses that may carry an Xtream password) is
+// the user's alone: a new one is made so, an existing one readable by others is tightened at
+// open, and one the user made read-only gains no right.
+void TestPreferenceStore::filesAreTheUsersAlone_data()
+{
+    QTest::addColumn<int>("before"); // the mode of an existing store, or 0 for none
+    QTest::addColumn<int>("fileMode");
+    QTest::newRow("new store") << 0 << 0600;
+    QTest::newRow("existing store, readable by all") << 0644 << 0600;
+    QTest::newRow("existing store, read-only") << 0444 << 0400;
+}
+
+void TestPreferenceStore::filesAreTheUsersAlone()
+{
+    QFETCH(int, before);
+    QFETCH(int, fileMode);
+    const QString folder = m_dir->filePath("store");
+    const QString file = folder + "/preferences.sqlite";
+    const auto modeOf = [](const QString &path) {
+        struct stat info = {};
+        return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? int(info.st_mode & 0777)
+                                                                       : -1;
+    };
+    if (before != 0) {
+        {
+            auto store = PreferenceStore::open(file);
+            QVERIFY(store);
+            QVERIFY(store->setText("k", "v"));
+        }
+        QCOMPARE(::chmod(QFile::encodeName(folder).constData(), 0755), 0);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), mode_t(before)), 0);
+    }
+    auto store = PreferenceStore::open(file);
+    QVERIFY(store);
+    if ((fileMode & 0200) != 0)
+        QVERIFY(store->setText("k", "w"));
+    QCOMPARE(modeOf(folder), 0700);
+    QCOMPARE(modeOf(file), fileMode);
+    for (const char *suffix : {"-wal", "-shm"})
+        if (QFileInfo::exists(file + suffix))
+            QCOMPARE(modeOf(file + suffix), fileMode);
 }
 
 int main(int argc, char **argv)

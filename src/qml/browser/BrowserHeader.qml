@@ -69,6 +69,7 @@ ColumnLayout {
             spacing: 0
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "pageTitle"
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
@@ -147,6 +148,7 @@ ColumnLayout {
                         }
 
                         contentItem: Label {
+                            textFormat: Text.PlainText
                             text: tabButton.text
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
@@ -237,6 +239,7 @@ ColumnLayout {
             anchors.rightMargin: 4
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "pathText"
                 Layout.fillWidth: true
                 // Laid out only when shown: its folder signs need a fallback font, slow to
@@ -265,7 +268,7 @@ ColumnLayout {
                 contentItem: RowLayout {
                     spacing: 4
                     MaterialIcon { name: "arrow_upward"; size: 16 }
-                    Label { text: qsTr("Back"); color: "white" }
+                    Label { textFormat: Text.PlainText; text: qsTr("Back"); color: "white" }
                 }
 
                 background: Rectangle {

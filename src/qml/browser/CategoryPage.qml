@@ -35,6 +35,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "emptyText"
         anchors.fill: parent
         anchors.margins: 24
@@ -114,6 +115,7 @@ Item {
                     spacing: 2
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: categoryRow.label
                         // At the row's start in either direction, whatever the letters of the text.
@@ -125,6 +127,7 @@ Item {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: qsTr("Browse Folder")
                         font.pixelSize: 11
@@ -143,6 +146,7 @@ Item {
                     Label {
                         id: countLabel
 
+                        textFormat: Text.PlainText
                         anchors.centerIn: parent
                         text: categoryRow.count
                         font.pixelSize: 11

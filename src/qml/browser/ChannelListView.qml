@@ -34,6 +34,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "emptyText"
         anchors.fill: parent
         anchors.margins: 24

@@ -53,6 +53,7 @@ ColumnLayout {
         Layout.fillHeight: true
 
         Label {
+            textFormat: Text.PlainText
             objectName: "emptyText"
             anchors.fill: parent
             visible: episodeList.count === 0
@@ -123,6 +124,7 @@ ColumnLayout {
                             radius: 6
                             color: Qt.rgba(Theme.primary.r, Theme.primary.g, Theme.primary.b, 0.2)
                             Label {
+                                textFormat: Text.PlainText
                                 anchors.centerIn: parent
                                 text: qsTr("EP") + episodeRow.episodeNumber
                                 font.bold: true
@@ -136,6 +138,7 @@ ColumnLayout {
                         spacing: 2
 
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: episodesPage.series.episodeTitle(episodeRow.index)
                             // At the row's start in either direction, whatever the letters of the text.
@@ -146,6 +149,7 @@ ColumnLayout {
                         }
 
                         Label {
+                            textFormat: Text.PlainText
                             Layout.fillWidth: true
                             text: episodesPage.series.episodeSubtitle(episodeRow.index)
                             horizontalAlignment: Text.AlignLeft

@@ -50,6 +50,7 @@ Rectangle {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "previewHint"
                 anchors.fill: parent
                 anchors.margins: 24
@@ -83,6 +84,7 @@ Rectangle {
                 spacing: 4
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "previewName"
                     Layout.fillWidth: true
                     text: pane.preview.itemName

@@ -37,6 +37,7 @@ Item {
     }
 
     Label {
+        textFormat: Text.PlainText
         objectName: "emptyText"
         anchors.fill: parent
         anchors.margins: 24

@@ -22,6 +22,7 @@ RowLayout {
     spacing: 8
 
     Label {
+        textFormat: Text.PlainText
         text: qsTr("Season") + ":"
         color: Theme.dimmedText
     }
@@ -68,6 +69,7 @@ RowLayout {
             contentItem: Label {
                 id: chipLabel
 
+                textFormat: Text.PlainText
                 text: qsTr("Season %1").arg(chip.modelData)
                 horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter

@@ -63,6 +63,7 @@ Control {
                 spacing: 2
 
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: infoCard.info.name || ""
                     font.bold: true
@@ -71,6 +72,7 @@ Control {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: infoCard.info.facts || ""
                     elide: Text.ElideRight
@@ -95,12 +97,14 @@ Control {
             spacing: 4
 
             Label {
+                textFormat: Text.PlainText
                 visible: (infoCard.info.plot || "").length > 0
                 text: qsTr("Plot")
                 font.bold: true
                 color: "white"
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: (infoCard.info.plot || "").length > 0
                 text: infoCard.info.plot || ""
@@ -108,12 +112,14 @@ Control {
                 color: Theme.dimmedText
             }
             Label {
+                textFormat: Text.PlainText
                 visible: (infoCard.info.cast || "").length > 0
                 text: qsTr("Cast")
                 font.bold: true
                 color: "white"
             }
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: (infoCard.info.cast || "").length > 0
                 text: infoCard.info.cast || ""

@@ -31,6 +31,7 @@ Drawer {
         anchors.margins: 12
 
         Label {
+            textFormat: Text.PlainText
             Layout.margins: 8
             text: qsTr("Channels Sort Order")
             font.bold: true
@@ -66,6 +67,7 @@ Drawer {
 
                 contentItem: RowLayout {
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: sortSheet.browser.sortCaption(sortRow.modelData)
                         color: "white"

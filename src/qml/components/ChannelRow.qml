@@ -75,6 +75,7 @@ ItemDelegate {
             spacing: 2
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.name
                 // At the row's start in either direction, whatever the letters of the text.
@@ -86,6 +87,7 @@ ItemDelegate {
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.subtitle
                 horizontalAlignment: Text.AlignLeft

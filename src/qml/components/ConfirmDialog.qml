@@ -21,6 +21,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
     Label {
+        textFormat: Text.PlainText
         width: dialog.availableWidth
         text: dialog.question
         wrapMode: Text.WordWrap

@@ -2,6 +2,7 @@ import QtQuick
 
 // One glyph of the Material icon font, by its ligature name.
 Text {
+    textFormat: Text.PlainText
     property string name
     property int size: 24
 

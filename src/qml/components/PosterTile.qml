@@ -85,6 +85,7 @@ AbstractButton {
         }
 
         Label {
+            textFormat: Text.PlainText
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -112,6 +113,7 @@ AbstractButton {
             Label {
                 id: badgeLabel
 
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: tile.badge
                 font.pixelSize: 9

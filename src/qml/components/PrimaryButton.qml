@@ -23,6 +23,7 @@ Button {
         Label {
             id: label
 
+            textFormat: Text.PlainText
             anchors.centerIn: parent
             visible: !control.busy
             text: control.text

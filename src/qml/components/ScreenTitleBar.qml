@@ -27,6 +27,7 @@ ToolBar {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "screenTitle"
             Layout.fillWidth: true
             text: bar.title

@@ -45,6 +45,7 @@ Dialog {
     }
 
     Label {
+        textFormat: Text.PlainText
         LayoutMirroring.enabled: exitDialog.rightToLeft
         width: exitDialog.availableWidth
         text: qsTr("Are you sure you want to close Tavrin Player?")

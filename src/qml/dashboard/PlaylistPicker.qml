@@ -50,6 +50,7 @@ Drawer {
         spacing: 4
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.margins: 8
             text: qsTr("Active Playlist")
@@ -97,6 +98,7 @@ Drawer {
                     spacing: 12
 
                     Label {
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: choice.modelData.name
                         horizontalAlignment: Text.AlignLeft

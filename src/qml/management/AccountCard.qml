@@ -21,6 +21,7 @@ Rectangle {
         Layout.fillWidth: true
 
         Label {
+            textFormat: Text.PlainText
             text: valueRow.label
             color: Theme.dimmedText
         }
@@ -64,6 +65,7 @@ Rectangle {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "accountTitle"
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
@@ -107,6 +109,7 @@ Rectangle {
             Layout.alignment: Qt.AlignHCenter
 
             Label {
+                textFormat: Text.PlainText
                 Layout.maximumWidth: column.width - refreshQrButton.implicitWidth - qrCaption.spacing
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -168,6 +171,7 @@ Rectangle {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.alignment: Qt.AlignHCenter
             text: "صالح لمدة 5 دقائق فقط"
             font.pointSize: 9

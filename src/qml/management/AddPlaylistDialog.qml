@@ -60,6 +60,7 @@ Dialog {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "error"
             visible: field.error.length > 0
             text: field.error
@@ -180,6 +181,7 @@ Dialog {
                 Label {
                     id: saveLabel
 
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     visible: !(dialog.form && dialog.form.saving)
                     text: qsTr("Save")

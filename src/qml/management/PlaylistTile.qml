@@ -46,6 +46,7 @@ Rectangle {
             spacing: 2
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: tile.name
                 font.bold: true
@@ -55,6 +56,7 @@ Rectangle {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "kindText"
                 Layout.fillWidth: true
                 text: tile.isM3u ? "External M3U URL" : "Xtream Codes Server"

@@ -124,6 +124,7 @@ Item {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "drawerTitle"
                     Layout.fillWidth: true
                     text: qsTr("Channels List")
@@ -223,6 +224,7 @@ Item {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "drawerEmpty"
                     anchors.centerIn: parent
                     // The model's count: the list's own follows a change only at its next layout.

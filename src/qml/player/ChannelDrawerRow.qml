@@ -68,6 +68,7 @@ Item {
         }
 
         Text {
+            textFormat: Text.PlainText
             objectName: "drawerRowName"
             Layout.fillWidth: true
             text: row.name

@@ -39,6 +39,7 @@ RowLayout {
         spacing: 2
 
         Label {
+            textFormat: Text.PlainText
             objectName: "channelName"
             Layout.fillWidth: true
             text: identity.name
@@ -50,6 +51,7 @@ RowLayout {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "nowPlayingTitle"
             Layout.fillWidth: true
             visible: text.length > 0

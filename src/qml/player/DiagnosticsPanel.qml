@@ -47,6 +47,7 @@ Rectangle {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "diagnosticsTitle"
                 Layout.fillWidth: true
                 text: qsTr("Playback Diagnostics")
@@ -89,6 +90,7 @@ Rectangle {
                 spacing: 8
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "rowLabel"
                     text: row.modelData.label
                     color: Theme.dimmedText
@@ -97,6 +99,7 @@ Rectangle {
                 }
 
                 Label {
+                    textFormat: Text.PlainText
                     objectName: "rowValue"
                     Layout.fillWidth: true
                     text: row.modelData.value

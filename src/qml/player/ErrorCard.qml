@@ -35,6 +35,7 @@ Rectangle {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "errorTitle"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
@@ -46,6 +47,7 @@ Rectangle {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "errorExplanation"
             width: parent.width
             horizontalAlignment: Text.AlignHCenter

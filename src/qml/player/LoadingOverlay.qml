@@ -31,6 +31,7 @@ Rectangle {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "loadingText"
             anchors.horizontalCenter: parent.horizontalCenter
             text: overlay.player.session.loadingText

@@ -43,6 +43,7 @@ Rectangle {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "playerTitle"
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
@@ -75,6 +76,7 @@ Rectangle {
             Label {
                 id: badgeLabel
 
+                textFormat: Text.PlainText
                 objectName: "audioBadgeText"
                 anchors.centerIn: parent
                 text: bar.player.tracks.audioBadge

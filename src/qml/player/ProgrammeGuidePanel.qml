@@ -51,6 +51,7 @@ Rectangle {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "guideTitle"
                 text: qsTr("Program Guide")
                 color: Theme.primary
@@ -79,6 +80,7 @@ Rectangle {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "estimateNote"
             Layout.fillWidth: true
             visible: panel.guide.estimated
@@ -126,6 +128,7 @@ Rectangle {
                     spacing: 4
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "cardLabel"
                         Layout.fillWidth: true
                         text: card.modelData.nowPlaying ? qsTr("Now Playing") : qsTr("Up Next")
@@ -136,6 +139,7 @@ Rectangle {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "cardTitle"
                         Layout.fillWidth: true
                         Layout.fillHeight: true
@@ -151,6 +155,7 @@ Rectangle {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "cardTime"
                         Layout.fillWidth: true
                         visible: text.length > 0
@@ -164,6 +169,7 @@ Rectangle {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "noProgramInfo"
             Layout.fillWidth: true
             visible: !panel.guide.showsCards

@@ -89,6 +89,7 @@ Drawer {
             }
 
             Label {
+                textFormat: Text.PlainText
                 objectName: "trackSheetTitle"
                 Layout.fillWidth: true
                 text: sheet.tracks.sheetTitle
@@ -156,6 +157,7 @@ Drawer {
                     }
 
                     Label {
+                        textFormat: Text.PlainText
                         objectName: "trackLabel"
                         Layout.fillWidth: true
                         text: row.modelData.label

@@ -23,6 +23,7 @@ Item {
         spacing: 12
 
         Label {
+            textFormat: Text.PlainText
             objectName: "positionText"
             visible: transport.player.controls.seekable
             text: transport.player.controls.positionText
@@ -54,6 +55,7 @@ Item {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "durationText"
             visible: transport.player.controls.seekable
             text: transport.player.controls.durationText

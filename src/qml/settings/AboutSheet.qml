@@ -16,6 +16,7 @@ ColumnLayout {
         Layout.fillWidth: true
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: parent.label
             font.pointSize: 13
@@ -24,6 +25,7 @@ ColumnLayout {
         }
 
         Label {
+            textFormat: Text.PlainText
             text: parent.value
             font.pointSize: 13
             font.bold: true

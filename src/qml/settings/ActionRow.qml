@@ -30,6 +30,7 @@ ItemDelegate {
         }
 
         Label {
+            textFormat: Text.PlainText
             text: row.label
             font.pointSize: 12
             font.weight: Font.DemiBold

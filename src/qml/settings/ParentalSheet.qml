@@ -38,6 +38,7 @@ ColumnLayout {
             }
 
             Label {
+                textFormat: Text.PlainText
                 text: qsTr("Change PIN Code")
                 color: "white"
                 anchors.verticalCenter: parent.verticalCenter

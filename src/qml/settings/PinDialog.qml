@@ -63,6 +63,7 @@ Dialog {
         Keys.onEnterPressed: dialog.accept()
 
         Label {
+            textFormat: Text.PlainText
             anchors.top: parent.bottom
             anchors.right: parent.right
             text: field.length + "/4"

@@ -37,6 +37,7 @@ ItemDelegate {
         // Three lines: the longest titles ("إعدادات الترجمة (Subtitles)") need them on a
         // narrow card.
         Label {
+            textFormat: Text.PlainText
             objectName: "cardTitle"
             Layout.fillWidth: true
             text: card.title

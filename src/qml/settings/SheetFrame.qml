@@ -50,6 +50,7 @@ Drawer {
         }
 
         Label {
+            textFormat: Text.PlainText
             objectName: "sheetTitle"
             Layout.fillWidth: true
             text: sheet.title

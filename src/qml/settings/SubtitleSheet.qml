@@ -22,6 +22,7 @@ ColumnLayout {
         }
 
         Label {
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: parent.text
             font.bold: true

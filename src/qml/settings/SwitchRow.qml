@@ -24,6 +24,7 @@ ItemDelegate {
             spacing: 2
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: row.title
                 font.weight: Font.DemiBold
@@ -33,6 +34,7 @@ ItemDelegate {
             }
 
             Label {
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: row.explanation.length > 0
                 text: row.explanation

@@ -18,6 +18,7 @@ ColumnLayout {
     spacing: 10
 
     Label {
+        textFormat: Text.PlainText
         Layout.fillWidth: true
         text: qsTr("Delete watch history saved on this device.")
         font.pointSize: 10
