@@ -607,6 +607,11 @@ void TestPlaylistScreen::remoteWalk()
                 QCOMPARE(contentY, m_walk->rememberedScroll);
         }
     }
+    // No hint of the dashboard's title bar over another page (a pointer may rest where the
+    // dashboard had a button).
+    if (page != QLatin1String("dashboardScreen"))
+        for (QObject *hint : window.root()->findChildren<QObject *>("titleBarHint"))
+            QTRY_VERIFY(!hint->property("visible").toBool());
     // Names from the playlist (one of them markup) are plain text on every screen.
     QCOMPARE(VisualTree::textsReadAsMarkup(window.view().contentItem()), QStringList());
     // The picture once the pages stopped moving.

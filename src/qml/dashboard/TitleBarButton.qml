@@ -10,8 +10,11 @@ PlainButton {
 
     property string glyph
     // The hint is a control of Qt Quick Controls: a pointer resting on the button as the window
-    // opens must not make the first frame wait for their modules.
-    readonly property bool hintShown: (hovered || visualFocus) && TavrinApp.firstScreenShown
+    // opens must not make the first frame wait for their modules. It lives in the window's
+    // overlay, so it goes when the button does (a page opened over the dashboard hides it under
+    // a pointer that still rests there).
+    readonly property bool hintShown: (hovered || visualFocus) && button.visible
+                                      && TavrinApp.firstScreenShown
 
     implicitWidth: 44
     implicitHeight: 44
