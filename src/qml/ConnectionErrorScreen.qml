@@ -36,8 +36,8 @@ Page {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "errorTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: qsTr("Couldn't connect")
             font.pixelSize: 18
@@ -59,8 +59,8 @@ Page {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "keychainProblem"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: errorState.keychainUnavailable
             text: errorState.keychainReadFailed

@@ -64,8 +64,8 @@ Page {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "favoritesTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("Favorites") + " ⭐"
                 font.pixelSize: 18

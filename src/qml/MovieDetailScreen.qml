@@ -104,8 +104,8 @@ Page {
             spacing: 14
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "movieTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: details.title
                 font.pixelSize: 26
@@ -232,8 +232,8 @@ Page {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "plotText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: !details.loading && details.plot.length > 0
                 text: details.plot
@@ -260,8 +260,8 @@ Page {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "noDetailsText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 visible: !details.loading && details.plot.length === 0 && details.cast.length === 0
                 text: qsTr("No extra details available for this title.")

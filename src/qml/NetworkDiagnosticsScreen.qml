@@ -70,8 +70,8 @@ Page {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "resultText"
+            textFormat: Text.PlainText
             visible: !(diagnostics.running && row.result === NetworkDiagnosticsScreenState.Unknown)
             text: row.result === NetworkDiagnosticsScreenState.Succeeded ? row.time + "ms"
                 : row.result === NetworkDiagnosticsScreenState.Failed ? qsTr("Failed")
@@ -97,8 +97,8 @@ Page {
             spacing: 16
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "hostLabel"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: diagnostics.host.length > 0 ? diagnostics.host : "…"
                 font.pointSize: 10

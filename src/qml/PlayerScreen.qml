@@ -133,8 +133,8 @@ Page {
     }
 
     Text {
-        textFormat: Text.PlainText
         objectName: "subtitleText"
+        textFormat: Text.PlainText
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
@@ -316,8 +316,8 @@ Page {
     }
 
     Label {
-        textFormat: Text.PlainText
         objectName: "playerMessage"
+        textFormat: Text.PlainText
         anchors.horizontalCenter: parent.horizontalCenter
         anchors.bottom: parent.bottom
         anchors.bottomMargin: 160

@@ -217,8 +217,8 @@ Page {
                 running: true
             }
             Label {
-                textFormat: Text.PlainText
                 objectName: "loadingEpisodesText"
+                textFormat: Text.PlainText
                 visible: browser.series.loadingEpisodes
                 Layout.alignment: Qt.AlignHCenter
                 text: qsTr("Loading episodes...")

@@ -69,8 +69,8 @@ ColumnLayout {
             spacing: 0
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "pageTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 Layout.leftMargin: 16
                 Layout.rightMargin: 16
@@ -239,8 +239,8 @@ ColumnLayout {
             anchors.rightMargin: 4
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "pathText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 // Laid out only when shown: its folder signs need a fallback font, slow to
                 // look up while the page opens.

@@ -35,8 +35,8 @@ Item {
     }
 
     Label {
-        textFormat: Text.PlainText
         objectName: "emptyText"
+        textFormat: Text.PlainText
         anchors.fill: parent
         anchors.margins: 24
         visible: categoryList.count === 0

@@ -34,8 +34,8 @@ Item {
     }
 
     Label {
-        textFormat: Text.PlainText
         objectName: "emptyText"
+        textFormat: Text.PlainText
         anchors.fill: parent
         anchors.margins: 24
         visible: channelList.shown && itemList.count === 0

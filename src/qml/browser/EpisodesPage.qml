@@ -53,8 +53,8 @@ ColumnLayout {
         Layout.fillHeight: true
 
         Label {
-            textFormat: Text.PlainText
             objectName: "emptyText"
+            textFormat: Text.PlainText
             anchors.fill: parent
             visible: episodeList.count === 0
             text: episodesPage.browser.emptyText

@@ -50,8 +50,8 @@ Rectangle {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "previewHint"
+                textFormat: Text.PlainText
                 anchors.fill: parent
                 anchors.margins: 24
                 visible: !pane.preview.hasItem
@@ -84,8 +84,8 @@ Rectangle {
                 spacing: 4
 
                 Label {
-                    textFormat: Text.PlainText
                     objectName: "previewName"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: pane.preview.itemName
                     font.bold: true

@@ -37,8 +37,8 @@ Item {
     }
 
     Label {
-        textFormat: Text.PlainText
         objectName: "emptyText"
+        textFormat: Text.PlainText
         anchors.fill: parent
         anchors.margins: 24
         visible: posterGrid.shown && grid.count === 0

@@ -27,8 +27,8 @@ ToolBar {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "screenTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: bar.title
             font.pixelSize: 18

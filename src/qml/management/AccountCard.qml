@@ -65,8 +65,8 @@ Rectangle {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "accountTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
                 text: "Account & Playlists Management"

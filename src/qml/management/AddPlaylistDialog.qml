@@ -60,8 +60,8 @@ Dialog {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "error"
+            textFormat: Text.PlainText
             visible: field.error.length > 0
             text: field.error
             color: "#F44336"

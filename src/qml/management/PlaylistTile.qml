@@ -56,8 +56,8 @@ Rectangle {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "kindText"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: tile.isM3u ? "External M3U URL" : "Xtream Codes Server"
                 font.pointSize: 9

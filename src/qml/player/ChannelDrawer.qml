@@ -124,8 +124,8 @@ Item {
                 }
 
                 Label {
-                    textFormat: Text.PlainText
                     objectName: "drawerTitle"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: qsTr("Channels List")
                     font.pixelSize: 16
@@ -224,8 +224,8 @@ Item {
                 }
 
                 Label {
-                    textFormat: Text.PlainText
                     objectName: "drawerEmpty"
+                    textFormat: Text.PlainText
                     anchors.centerIn: parent
                     // The model's count: the list's own follows a change only at its next layout.
                     visible: root.drawer.model.count === 0

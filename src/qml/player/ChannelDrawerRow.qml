@@ -68,8 +68,8 @@ Item {
         }
 
         Text {
-            textFormat: Text.PlainText
             objectName: "drawerRowName"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: row.name
             elide: Text.ElideRight

@@ -39,8 +39,8 @@ RowLayout {
         spacing: 2
 
         Label {
-            textFormat: Text.PlainText
             objectName: "channelName"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: identity.name
             font.bold: true
@@ -51,8 +51,8 @@ RowLayout {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "nowPlayingTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: text.length > 0
             text: identity.programme

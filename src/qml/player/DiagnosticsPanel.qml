@@ -47,8 +47,8 @@ Rectangle {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "diagnosticsTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: qsTr("Playback Diagnostics")
                 color: Theme.primary
@@ -90,8 +90,8 @@ Rectangle {
                 spacing: 8
 
                 Label {
-                    textFormat: Text.PlainText
                     objectName: "rowLabel"
+                    textFormat: Text.PlainText
                     text: row.modelData.label
                     color: Theme.dimmedText
                     font.pixelSize: 12
@@ -99,8 +99,8 @@ Rectangle {
                 }
 
                 Label {
-                    textFormat: Text.PlainText
                     objectName: "rowValue"
+                    textFormat: Text.PlainText
                     Layout.fillWidth: true
                     text: row.modelData.value
                     color: "white"

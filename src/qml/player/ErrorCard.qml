@@ -35,8 +35,8 @@ Rectangle {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "errorTitle"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.player.session.errorTitle
@@ -47,8 +47,8 @@ Rectangle {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "errorExplanation"
+            textFormat: Text.PlainText
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: card.player.session.errorExplanation

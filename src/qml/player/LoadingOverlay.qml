@@ -31,8 +31,8 @@ Rectangle {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "loadingText"
+            textFormat: Text.PlainText
             anchors.horizontalCenter: parent.horizontalCenter
             text: overlay.player.session.loadingText
             color: "white"

@@ -43,8 +43,8 @@ Rectangle {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "playerTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             Layout.alignment: Qt.AlignVCenter
             text: bar.player.currentName
@@ -76,8 +76,8 @@ Rectangle {
             Label {
                 id: badgeLabel
 
-                textFormat: Text.PlainText
                 objectName: "audioBadgeText"
+                textFormat: Text.PlainText
                 anchors.centerIn: parent
                 text: bar.player.tracks.audioBadge
                 font.pixelSize: 12

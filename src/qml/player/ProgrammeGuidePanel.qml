@@ -51,8 +51,8 @@ Rectangle {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "guideTitle"
+                textFormat: Text.PlainText
                 text: qsTr("Program Guide")
                 color: Theme.primary
                 font.bold: true
@@ -80,8 +80,8 @@ Rectangle {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "estimateNote"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: panel.guide.estimated
             text: qsTr("Estimated schedule — not provided by the stream source.")
@@ -128,8 +128,8 @@ Rectangle {
                     spacing: 4
 
                     Label {
-                        textFormat: Text.PlainText
                         objectName: "cardLabel"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: card.modelData.nowPlaying ? qsTr("Now Playing") : qsTr("Up Next")
                         color: card.modelData.nowPlaying ? Theme.primary : Theme.dimmedText
@@ -139,8 +139,8 @@ Rectangle {
                     }
 
                     Label {
-                        textFormat: Text.PlainText
                         objectName: "cardTitle"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         Layout.fillHeight: true
                         text: card.modelData.title
@@ -155,8 +155,8 @@ Rectangle {
                     }
 
                     Label {
-                        textFormat: Text.PlainText
                         objectName: "cardTime"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         visible: text.length > 0
                         text: card.modelData.time
@@ -169,8 +169,8 @@ Rectangle {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "noProgramInfo"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             visible: !panel.guide.showsCards
             text: qsTr("No program info available")

@@ -89,8 +89,8 @@ Drawer {
             }
 
             Label {
-                textFormat: Text.PlainText
                 objectName: "trackSheetTitle"
+                textFormat: Text.PlainText
                 Layout.fillWidth: true
                 text: sheet.tracks.sheetTitle
                 font.pixelSize: 18
@@ -157,8 +157,8 @@ Drawer {
                     }
 
                     Label {
-                        textFormat: Text.PlainText
                         objectName: "trackLabel"
+                        textFormat: Text.PlainText
                         Layout.fillWidth: true
                         text: row.modelData.label
                         color: row.modelData.selected ? Theme.primary : "white"

@@ -23,8 +23,8 @@ Item {
         spacing: 12
 
         Label {
-            textFormat: Text.PlainText
             objectName: "positionText"
+            textFormat: Text.PlainText
             visible: transport.player.controls.seekable
             text: transport.player.controls.positionText
             color: "white"
@@ -55,8 +55,8 @@ Item {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "durationText"
+            textFormat: Text.PlainText
             visible: transport.player.controls.seekable
             text: transport.player.controls.durationText
             color: "white"

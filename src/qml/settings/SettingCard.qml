@@ -37,8 +37,8 @@ ItemDelegate {
         // Three lines: the longest titles ("إعدادات الترجمة (Subtitles)") need them on a
         // narrow card.
         Label {
-            textFormat: Text.PlainText
             objectName: "cardTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: card.title
             color: "white"

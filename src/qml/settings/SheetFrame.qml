@@ -50,8 +50,8 @@ Drawer {
         }
 
         Label {
-            textFormat: Text.PlainText
             objectName: "sheetTitle"
+            textFormat: Text.PlainText
             Layout.fillWidth: true
             text: sheet.title
             font.pointSize: 17
